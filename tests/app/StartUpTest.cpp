@@ -1,0 +1,157 @@
+#include "OptionsWindow.h"
+#include "PlayerFixture.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace {
+
+const QString kMissingText = QString::fromUtf8(
+    "由于缺少libbass.so文件，程序启动失败！\r\n\r\n如libbass.so文件丢失可点击下载（链接"
+    "http://www.tarvo.example/bofangqi/libbass.so）放到同一目录中即可运行。\r\n");
+const QString kVersionText = QStringLiteral("libbass.so version 2.2 not found!");
+
+class StartUp : public PlayerFixture {};
+
+TEST_F(StartUp, RefusesWithoutTheEngineBeforeTouchingAnyControl) {
+    EXPECT_FALSE(startPlayer());
+    ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown[0].text, kMissingText);
+    EXPECT_EQ(messageBox.shown[0].flags, 16);
+    EXPECT_EQ(messageBox.shown[0].title, QString::fromUtf8("TARVO提醒您！"));
+    // Nothing after the engine check ran: the layout caption stands, no options window.
+    EXPECT_EQ(player->mainWindow()->caption(), QString::fromUtf8("TARVO播放器"));
+    EXPECT_EQ(player->optionsWindow(), nullptr);
+    EXPECT_EQ(player->state().snowDrift, 2); // the steps before the check did run
+}
+
+TEST_F(StartUp, RefusesAnotherEngineVersion) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_V23_ENGINE_DIR "/libbass.so"),
+                            programDir() + "/libbass.so"));
+    EXPECT_FALSE(startPlayer());
+    ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown[0].text, kVersionText);
+    EXPECT_EQ(messageBox.shown[0].title, QString::fromUtf8("DLL文件的版本不匹配！"));
+    EXPECT_EQ(player->optionsWindow(), nullptr);
+}
+
+TEST_F(StartUp, RefusesAFileThatIsNoLibrary) {
+    QFile junk(programDir() + "/libbass.so");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, '\x5a'));
+    junk.close();
+    EXPECT_FALSE(startPlayer());
+    ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown[0].text, kVersionText);
+}
+
+TEST_F(StartUp, ComesUpIdleWithTheDefaultTrackLoaded) {
+    installEngine();
+    qputenv("XDG_MUSIC_DIR", "$HOME/音乐");
+    qputenv("HOME", "/home/tester");
+    ASSERT_TRUE(startPlayer());
+    qunsetenv("XDG_MUSIC_DIR");
+    EXPECT_TRUE(messageBox.shown.isEmpty());
+
+    const app::ProgramState& state = player->state();
+    ASSERT_NE(state.playback.currentStream, 0u);
+    // Loaded, not played.
+    EXPECT_EQ(player->engine().channelIsActive(state.playback.currentStream),
+              DWORD(BASS_ACTIVE_STOPPED));
+    EXPECT_EQ(state.playback.musicFolder, QString::fromUtf8("/home/tester/音乐"));
+    EXPECT_FLOAT_EQ(state.springStiffness, 3.0f);
+    EXPECT_FLOAT_EQ(state.springDamping, 0.2f);
+    EXPECT_EQ(state.skin.transparentColour, 0x00FF00FFu);
+
+    tk::Window& main = *player->mainWindow();
+    EXPECT_EQ(main.caption(), QString::fromUtf8("Tarvo播放器"));
+    EXPECT_EQ(main.width(), 320);
+    EXPECT_EQ(main.height(), 355);
+    EXPECT_TRUE(main.widget()->isVisible());
+    const char* saved[] = {"图形按钮静音", "图形按钮播放列表", "图形按钮均衡器", "图形按钮音乐窗",
+                           "图形按钮歌词秀"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(state.playback.savedButtonPictures[i],
+                  main.unit(QString::fromUtf8(saved[i]))->picture(1))
+            << saved[i];
+    EXPECT_FALSE(state.playback.savedButtonPictures[0].isEmpty());
+
+    // The engine was initialised: a second initialisation is refused as "already".
+    EXPECT_FALSE(player->engine().init(-1, 44100, 0, nullptr, nullptr));
+    EXPECT_EQ(player->engine().errorGetCode(), BASS_ERROR_ALREADY);
+}
+
+TEST_F(StartUp, WithoutTheDefaultTrackNothingIsLoaded) {
+    installEngine(false);
+    ASSERT_TRUE(startPlayer());
+    EXPECT_EQ(player->state().playback.currentStream, 0u);
+}
+
+TEST_F(StartUp, OptionsWindowIsLoadedHiddenWithItsPagesArranged) {
+    installEngine(false);
+    ASSERT_TRUE(startPlayer());
+    ASSERT_NE(player->optionsWindow(), nullptr);
+    tk::Window& options = player->optionsWindow()->window();
+    EXPECT_FALSE(options.widget()->isVisible());
+    EXPECT_EQ(options.widget()->parentWidget(), player->mainWindow()->widget());
+    EXPECT_EQ(options.width(), 558);
+    EXPECT_EQ(options.height(), 440);
+    for (const char* page : {"外形框常规", "视觉效果外形框", "外形框播放"}) {
+        const tk::Unit* unit = options.unit(QString::fromUtf8(page));
+        EXPECT_EQ(QRect(unit->left(), unit->top(), unit->width(), unit->height()),
+                  QRect(115, 8, 424, 370))
+            << page;
+    }
+    EXPECT_TRUE(options.unit(QString::fromUtf8("外形框常规"))->isVisible());
+    EXPECT_FALSE(options.unit(QString::fromUtf8("视觉效果外形框"))->isVisible());
+    EXPECT_FALSE(options.unit(QString::fromUtf8("外形框播放"))->isVisible());
+    // The tray icon follows the check box, unchecked in the layout.
+    EXPECT_FALSE(trayIcon.visible);
+}
+
+// Every event the layout binds reaches a handler, except those of features not built yet;
+// binding something the layout lacks is refused (see the toolkit's tests).
+TEST_F(StartUp, EveryBoundEventOfTheBuiltFeaturesHasAHandler) {
+    installEngine(false);
+    ASSERT_TRUE(startPlayer());
+    EXPECT_TRUE(player->optionsWindow()->window().unboundEvents().isEmpty())
+        << player->optionsWindow()->window().unboundEvents().join(", ").toStdString();
+    const QStringList notBuiltYet = {// transport, sliders, time display, analyser, window commands
+                                     "图片框4/leftPressed",
+                                     "超文本浏览框1/aboutToNavigate",
+                                     "图片框1/leftPressed",
+                                     "图片框9/leftPressed",
+                                     "图片框6/leftPressed",
+                                     "图片框5/leftPressed",
+                                     "时钟1/tick",
+                                     "动画时钟/tick",
+                                     "滑块条2/positionChanged",
+                                     "滑块条1/positionChanged",
+                                     "按钮4/click",
+                                     "按钮3/click",
+                                     "按钮2/click",
+                                     "图形按钮进度/leftPressed",
+                                     "图形按钮进度/leftReleased",
+                                     "图形按钮进度/mouseMoved",
+                                     "图形按钮音量/leftReleased",
+                                     "图形按钮音量/mouseMoved",
+                                     "编辑框音量/textChanged",
+                                     "编辑框进度/textChanged",
+                                     "透明标签信息/doubleClick",
+                                     "图形按钮时间/click",
+                                     "时钟频谱/tick",
+                                     "时钟进度/tick",
+                                     "图形按钮静音/click",
+                                     "图形按钮停止/click",
+                                     "图形按钮打开/click",
+                                     "图形按钮播放/click",
+                                     "图形按钮暂停/click",
+                                     "透明标签进度/leftPressed"};
+    QStringList unbound = player->mainWindow()->unboundEvents();
+    unbound.sort();
+    QStringList expected = notBuiltYet;
+    expected.sort();
+    EXPECT_EQ(unbound, expected) << unbound.join(", ").toStdString();
+}
+
+} // namespace
