@@ -7,14 +7,17 @@
 #include "SingleInstance.h"
 #include "SiteFetch.h"
 #include "TerminationSignals.h"
+#include "X11ScreenPresenter.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -78,6 +81,15 @@ int main(int argc, char* argv[]) {
     tk::QtConnectivityCheck online(http, site->homePage(), app::SiteRequestTimeoutMs,
                                    platform::systemHasNoDefaultRoute);
     const tk::Services services{&messageBox, &fileDialog, &trayIcon, &webOpener, &http, &online};
+
+    // Frames of the analyser go straight into the window on X11.
+    std::optional<app::X11ScreenPresenter> presenter;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        presenter.emplace();
+        if (presenter->isUsable())
+            tk::setScreenPresenter(&*presenter);
+    }
+    const auto unsetPresenter = qScopeGuard([] { tk::setScreenPresenter(nullptr); });
 
     // One player: files for a player already running are handed to it.
     if (!options->files.isEmpty() && platform::handOverToRunningInstance(options->files))

@@ -1,11 +1,27 @@
 #include "Canvas.h"
 
 #include "Bitmap.h"
+#include "ScreenPresenter.h"
 
 #include <QPainter>
 #include <QWidget>
 
 namespace tk {
+namespace {
+
+// How long after the last frame shown past Qt its copy of the window is brought up to date.
+constexpr int kCatchUpMs = 300;
+
+} // namespace
+
+Canvas::Canvas(QWidget& owner) : owner_(owner) {
+    catchUp_.setSingleShot(true);
+    catchUp_.setInterval(kCatchUpMs);
+    QObject::connect(&catchUp_, &QTimer::timeout, &owner_, [this] {
+        if (shown_)
+            owner_.update();
+    });
+}
 
 QImage& Canvas::image(QSize size, const QImage& start) {
     if (!startsOver(size))
@@ -22,6 +38,25 @@ QImage& Canvas::image(QSize size, const QImage& start) {
 void Canvas::show() {
     shown_ = !image_.isNull();
     owner_.update();
+}
+
+void Canvas::showFrame(const QRect& changed) {
+    if (shown_ && covers(owner_.size()) && presentDirectly(changed)) {
+        catchUp_.start();
+        return;
+    }
+    shown_ = !image_.isNull();
+    owner_.update(changed);
+}
+
+bool Canvas::presentDirectly(const QRect& changed) {
+    ScreenPresenter* presenter = screenPresenter();
+    if (!presenter || !owner_.isVisible() || owner_.devicePixelRatio() != 1.0)
+        return false;
+    const std::optional<QRegion> visible = unobscuredRegion(owner_, changed);
+    if (!visible)
+        return false;
+    return visible->isEmpty() || presenter->present(owner_, image_, *visible);
 }
 
 void Canvas::clear() {

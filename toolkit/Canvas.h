@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 class QPainter;
 class QWidget;
@@ -15,7 +17,7 @@ namespace tk {
 // paint() from its paintEvent. GUI thread only.
 class Canvas {
   public:
-    explicit Canvas(QWidget& owner) : owner_(owner) {}
+    explicit Canvas(QWidget& owner);
 
     // True when image(size) starts over instead of keeping what was drawn: nothing is shown
     // yet, or the image has another size.
@@ -29,6 +31,10 @@ class Canvas {
 
     // From now on the widget shows the image; schedules one update of the widget.
     void show();
+    // Shows a new frame drawn into the shown image, which covers the widget; `changed` is
+    // where it differs from the last one. Where the screen presenter can, the frame goes
+    // straight to the screen; otherwise (or when nothing is shown yet) as show() does.
+    void showFrame(const QRect& changed);
     // The widget shows its own picture again; schedules one update when something was shown.
     void clear();
     bool isShown() const { return shown_; }
@@ -39,10 +45,15 @@ class Canvas {
     bool paint(QPainter& painter) const;
 
   private:
+    bool presentDirectly(const QRect& changed);
+
     QWidget& owner_;
     QImage image_;
     QString error_;
     bool shown_ = false;
+    // Frames shown past Qt leave its copy of the window behind; once they stop coming, one
+    // repaint brings it up to date, so that a later expose shows the last frame.
+    QTimer catchUp_;
 };
 
 } // namespace tk

@@ -19,9 +19,13 @@ QImage& PictureBox::canvas() {
     return canvas_.image(size(), canvas_.startsOver(size()) ? grabShown(*this) : QImage());
 }
 
-void PictureBox::showCanvas() {
-    canvas_.show();
-    updateOpaque();
+void PictureBox::showCanvas(const QRect& changed) {
+    if (changed.isNull() || !canvas_.isShown()) {
+        canvas_.show();
+        updateOpaque();
+        return;
+    }
+    canvas_.showFrame(changed);
 }
 
 void PictureBox::clearCanvas() {

@@ -28,8 +28,10 @@ class PictureBox : public QWidget {
     // this size; otherwise it starts as what the box shows now (its picture over what lies
     // beneath it), as a screen copy would.
     QImage& canvas();
-    // Shows the canvas: one update, whose paint is a single copy of the image.
-    void showCanvas();
+    // Shows the canvas: one update, whose paint is a single copy of the image. `changed`, when
+    // given, is where it differs from the frame shown before; such a frame may go straight to
+    // the screen (see Canvas::showFrame).
+    void showCanvas(const QRect& changed = QRect());
     // Erases the box to its picture.
     void clearCanvas();
     bool isCanvasShown() const { return canvas_.isShown(); }

@@ -14,9 +14,15 @@ void showFrame(tk::Unit& box, SpectrumAnalyser& analyser,
     QImage& canvas = picture->canvas();
     if (canvas.isNull())
         return;
-    if (analyser.drawFrame(magnitudes, settings, bars, canvas).narrowed)
+    const FrameResult frame = analyser.drawFrame(magnitudes, settings, bars, canvas);
+    if (frame.narrowed) {
         box.move({}, {}, kMaxBoxWidth);
-    picture->showCanvas();
+        picture->showCanvas();
+        return;
+    }
+    if (frame.changed.isEmpty() && picture->isCanvasShown())
+        return; // the same picture as before
+    picture->showCanvas(frame.changed);
 }
 
 void clearFrame(tk::Unit& box) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vis {
@@ -46,9 +47,9 @@ BarRect updatePeak(BarState& bars, int slot, int h, const BarRect& bar, int boxH
     return {bar.left, top, bar.right, top - trail};
 }
 
-// Draws bar i (from 1) of the row and its peak.
-void drawBar(int i, const BarLayout& layout, std::span<const float> magnitudes,
-             const AnalyserSettings& settings, BarState& bars, BandColumns& bands, QImage& box) {
+// Draws bar i (from 1) of the row and its peak; gives the first row drawn.
+int drawBar(int i, const BarLayout& layout, std::span<const float> magnitudes,
+            const AnalyserSettings& settings, BarState& bars, BandColumns& bands, QImage& box) {
     const int h = box.height();
     // At most the box's width (layoutBars made sure); 64 bits while it is computed.
     const int x = int((int64_t(settings.barWidth) + settings.barGap) * (i - 1));
@@ -70,7 +71,7 @@ void drawBar(int i, const BarLayout& layout, std::span<const float> magnitudes,
     if (settings.showBars)
         bands.fill(box, bar, settings);
     if (!settings.showPeaks)
-        return;
+        return bar.top;
     const BarRect peak = updatePeak(bars, slot, h - bar.top, bar, h, settings);
     const Rgb line = splitColour(settings.peakColour);
     Rgb tail = line;
@@ -80,9 +81,33 @@ void drawBar(int i, const BarLayout& layout, std::span<const float> magnitudes,
         tail = {qRed(under), qGreen(under), qBlue(under)};
     }
     drawPeak(box, peak, line, tail);
+    return std::min(bar.top, peak.bottom + 1); // the marker's rows end above its top
 }
 
 } // namespace
+
+int SpectrumAnalyser::restoreBackground(QImage& box) {
+    const bool sameSize = background_.size() == box.size();
+    if (sameSize && box.cacheKey() == lastFrameKey_) {
+        // Only the rows the last frame drew differ from the snapshot.
+        const int from = std::clamp(lastDrawnTop_, 0, box.height());
+        const qsizetype rowBytes = box.bytesPerLine();
+        std::memcpy(box.scanLine(from), background_.constScanLine(from),
+                    size_t(rowBytes) * size_t(box.height() - from));
+        return from;
+    }
+    if (sameSize) {
+        std::memcpy(box.bits(), background_.constBits(), size_t(box.sizeInBytes()));
+    } else {
+        // The box has grown since: what it shows now stays where the snapshot does not reach.
+        QPainter painter(&box);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, background_);
+        painter.end();
+        background_ = box.copy();
+    }
+    return 0;
+}
 
 FrameResult SpectrumAnalyser::drawFrame(std::optional<std::span<const float>> magnitudes,
                                         const AnalyserSettings& settings, BarState& bars,
@@ -93,28 +118,30 @@ FrameResult SpectrumAnalyser::drawFrame(std::optional<std::span<const float>> ma
     if (box.format() != QImage::Format_RGB32)
         box = box.convertToFormat(QImage::Format_RGB32);
 
-    // Every frame starts from the snapshot taken at the first one; what the box shows now
-    // stays only where the snapshot does not reach (the box has grown since).
-    if (!background_.isNull()) {
-        if (background_.size() == box.size()) {
-            box = background_;
-        } else {
-            QPainter painter(&box);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, background_);
-        }
-    }
-    background_ = box; // shares the pixels until the bars are drawn
+    // Every frame starts from the snapshot taken at the first one.
+    int changedTop = 0;
+    if (background_.isNull())
+        background_ = box.copy();
+    else
+        changedTop = restoreBackground(box);
 
-    if (!magnitudes)
-        return result;
-    if (box.width() > kMaxBoxWidth) {
-        box = box.copy(0, 0, kMaxBoxWidth, box.height());
-        result.narrowed = true;
+    int drawnTop = box.height();
+    if (magnitudes) {
+        if (box.width() > kMaxBoxWidth) {
+            box = box.copy(0, 0, kMaxBoxWidth, box.height());
+            result.narrowed = true;
+            changedTop = 0;
+        }
+        const BarLayout layout = layoutBars(box.width(), settings.barWidth, settings.barGap);
+        for (int i = 1; i <= layout.count; ++i)
+            drawnTop =
+                std::min(drawnTop, drawBar(i, layout, *magnitudes, settings, bars, bands_, box));
     }
-    const BarLayout layout = layoutBars(box.width(), settings.barWidth, settings.barGap);
-    for (int i = 1; i <= layout.count; ++i)
-        drawBar(i, layout, *magnitudes, settings, bars, bands_, box);
+    drawnTop = std::max(drawnTop, 0);
+    changedTop = std::min(changedTop, drawnTop);
+    result.changed = QRect(0, changedTop, box.width(), box.height() - changedTop);
+    lastDrawnTop_ = drawnTop;
+    lastFrameKey_ = box.cacheKey();
     return result;
 }
 

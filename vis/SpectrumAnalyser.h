@@ -5,6 +5,7 @@
 #include "SpectrumBars.h"
 
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,9 @@ struct BarState {
 struct FrameResult {
     // The box was wider than kMaxBoxWidth: the frame is that wide, and so must the box become.
     bool narrowed = false;
+    // Where the frame may differ from what the box showed before it: the rows the bars and
+    // peaks reach now or reached in the last frame. Elsewhere the box keeps its pixels.
+    QRect changed;
 };
 
 // Draws the spectrum as bars rising from the bottom of a box, in a gradient over the box's
@@ -48,8 +52,16 @@ class SpectrumAnalyser {
     const QImage& background() const { return background_; }
 
   private:
+    // Puts the snapshot back where the last frame drew; everywhere when `box` is not that
+    // frame any more. Gives the first row put back.
+    int restoreBackground(QImage& box);
+
     QImage background_;
     BandColumns bands_;
+    // The last frame: its image's cache key after drawing (any later change of the image
+    // changes the key) and the first row its bars and peaks reached.
+    qint64 lastFrameKey_ = 0;
+    int lastDrawnTop_ = 0;
 };
 
 } // namespace vis

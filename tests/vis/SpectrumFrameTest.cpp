@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using frames::kBackground;
@@ -173,6 +175,43 @@ TEST_F(SpectrumFrameTest, EveryFrameStartsFromTheFirstFramesBackground) {
     QImage box = first;
     analyser.drawFrame(std::nullopt, settings, bars, box);
     EXPECT_EQ(box, plainBox(w, h));
+}
+
+// Frames drawn one over the other into the box they last drew (as the program does) put back
+// only the rows the last frame touched: they must equal frames drawn into a copy, which start
+// from the whole snapshot, and every pixel that changed must lie in the reported rows.
+TEST_F(SpectrumFrameTest, FramesDrawnInPlaceEqualFramesDrawnAfreshAndReportWhereTheyChanged) {
+    settings.barWidth = 3;
+    settings.barGap = 1;
+    vis::SpectrumAnalyser fresh;
+    vis::BarState freshBars;
+    QImage box = plainBox(w, h);
+    QImage previous = box;
+    std::srand(7);
+    for (int frame = 0; frame < 200; ++frame) {
+        std::vector<float> magnitudes(vis::kSpectrumBins, 0.0f);
+        // Loud, quiet and silent stretches, so bars rise, fall and rest.
+        const float level = frame % 50 < 20 ? 0.2f : frame % 50 < 35 ? 0.01f : 0.0f;
+        for (float& m : magnitudes)
+            m = level * float(std::rand() % 1000) / 1000.0f;
+        const auto span = std::span<const float>(magnitudes);
+        const vis::FrameResult result = analyser.drawFrame(span, settings, bars, box);
+        QImage copy = previous.copy();
+        fresh.drawFrame(span, settings, freshBars, copy);
+        ASSERT_EQ(box, copy) << "frame " << frame;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (box.pixel(x, y) != previous.pixel(x, y)) {
+                    ASSERT_TRUE(result.changed.contains(x, y))
+                        << "frame " << frame << " pixel " << x << "," << y;
+                }
+        previous = box.copy();
+    }
+    // Drawn over by someone else, the box starts from the whole snapshot again.
+    box.fill(Qt::white);
+    const vis::FrameResult result = analyser.drawFrame(std::nullopt, settings, bars, box);
+    EXPECT_EQ(box, plainBox(w, h));
+    EXPECT_EQ(result.changed, box.rect());
 }
 
 TEST_F(SpectrumFrameTest, ABoxNarrowerThanOneBarShowsOnlyItsBackground) {

@@ -1,0 +1,26 @@
+#include "X11ScreenPresenter.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace app {
+
+bool X11ScreenPresenter::present(const QWidget& widget, const QImage& image,
+                                 const QRegion& region) {
+    // The widget is drawn in its own X window if it has one, else in its nearest ancestor's.
+    const QWidget* host = widget.internalWinId() ? &widget : widget.nativeParentWidget();
+    QWindow* window = host ? host->windowHandle() : nullptr;
+    if (!window || !window->isExposed())
+        return false;
+    const WId id = host->internalWinId();
+    if (!watched_.contains(window)) {
+        watched_.insert(window);
+        QObject::connect(window, &QObject::destroyed, [this, window, id] {
+            watched_.remove(window);
+            pixels_.forget(id);
+        });
+    }
+    return pixels_.put(id, widget.mapTo(host, QPoint(0, 0)), image, region);
+}
+
+} // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ScreenPresenter.h"
+#include "X11WindowPixels.h"
+
+#include <QSet>
+
+class QWindow;
+
+namespace app {
+
+// Shows canvas frames by writing them into the X window the widget is drawn in.
+class X11ScreenPresenter final : public tk::ScreenPresenter {
+  public:
+    bool isUsable() const { return pixels_.isUsable(); }
+    bool present(const QWidget& widget, const QImage& image, const QRegion& region) override;
+
+  private:
+    platform::X11WindowPixels pixels_;
+    QSet<const QWindow*> watched_; // windows whose destruction frees what pixels_ keeps
+};
+
+} // namespace app

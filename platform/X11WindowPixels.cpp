@@ -1,0 +1,151 @@
+#include "X11WindowPixels.h"
+
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The server's description of the visual `id`, or null.
+const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id) {
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem;
+             xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == id)
+                    return visuals.data;
+    return nullptr;
+}
+
+// Bits per pixel of Z-pixmap images at `depth`, or 0.
+int bitsPerPixel(const xcb_setup_t* setup, uint8_t depth) {
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+         xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            return formats.data->bits_per_pixel;
+    return 0;
+}
+
+} // namespace
+
+struct X11WindowPixels::Impl {
+    struct Target {
+        bool matches = false; // the window takes our pixels as they are
+        uint8_t depth = 0;
+        xcb_gcontext_t gc = 0;
+    };
+
+    // Asks the server once how `window` lays out its pixels, and makes its graphics context.
+    Target describe(xcb_window_t window) {
+        Target target;
+        auto* attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), nullptr);
+        auto* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (attributes && geometry) {
+            const xcb_setup_t* setup = xcb_get_setup(connection);
+            const xcb_visualtype_t* visual = findVisual(setup, attributes->visual);
+            // QImage::Format_RGB32 in memory: blue, green, red, then an unused byte.
+            target.matches = visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                             visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                             visual->blue_mask == 0xFF &&
+                             (geometry->depth == 24 || geometry->depth == 32) &&
+                             bitsPerPixel(setup, geometry->depth) == 32 &&
+                             setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST &&
+                             Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+            target.depth = geometry->depth;
+        }
+        std::free(attributes);
+        std::free(geometry);
+        if (target.matches) {
+            target.gc = xcb_generate_id(connection);
+            const uint32_t noExposures = 0;
+            xcb_create_gc(connection, target.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
+        return target;
+    }
+
+    xcb_connection_t* connection = nullptr;
+    std::unordered_map<xcb_window_t, Target> targets;
+    std::vector<xcb_rectangle_t> clip;
+};
+
+X11WindowPixels::X11WindowPixels() : impl_(std::make_unique<Impl>()) {
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    impl_->connection = x11 ? x11->connection() : nullptr;
+}
+
+X11WindowPixels::~X11WindowPixels() {
+    if (!impl_->connection)
+        return;
+    for (const auto& [window, target] : impl_->targets)
+        if (target.gc)
+            xcb_free_gc(impl_->connection, target.gc);
+    xcb_flush(impl_->connection);
+}
+
+bool X11WindowPixels::isUsable() const {
+    return impl_->connection != nullptr;
+}
+
+bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
+                          const QRegion& region) {
+    xcb_connection_t* c = impl_->connection;
+    if (!c || image.format() != QImage::Format_RGB32 || window == 0)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window);
+    auto found = impl_->targets.find(id);
+    if (found == impl_->targets.end())
+        found = impl_->targets.emplace(id, impl_->describe(id)).first;
+    const Impl::Target& target = found->second;
+    if (!target.matches)
+        return false;
+    const QRect rows = region.boundingRect() & image.rect();
+    if (rows.isEmpty())
+        return true;
+
+    // The region becomes the clip; whole rows go out, and the server keeps what lies in it.
+    impl_->clip.clear();
+    for (const QRect& r : region)
+        impl_->clip.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                               static_cast<uint16_t>(r.width()),
+                               static_cast<uint16_t>(r.height())});
+    xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, target.gc, static_cast<int16_t>(at.x()),
+                            static_cast<int16_t>(at.y()), static_cast<uint32_t>(impl_->clip.size()),
+                            impl_->clip.data());
+    const auto rowBytes = static_cast<uint32_t>(image.bytesPerLine());
+    const uint32_t requestBytes = xcb_get_maximum_request_length(c) * 4u;
+    constexpr uint32_t kHeaderBytes = 24; // a PutImage request before its data
+    const int rowsPerRequest =
+        requestBytes > kHeaderBytes + rowBytes ? int((requestBytes - kHeaderBytes) / rowBytes) : 0;
+    if (rowsPerRequest == 0)
+        return false;
+    for (int top = rows.top(); top <= rows.bottom(); top += rowsPerRequest) {
+        const int count = std::min(rowsPerRequest, rows.bottom() + 1 - top);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, target.gc,
+                      static_cast<uint16_t>(image.width()), static_cast<uint16_t>(count),
+                      static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y() + top), 0,
+                      target.depth, rowBytes * static_cast<uint32_t>(count),
+                      image.constScanLine(top));
+    }
+    xcb_flush(c);
+    return true;
+}
+
+void X11WindowPixels::forget(unsigned long window) {
+    const auto found = impl_->targets.find(static_cast<xcb_window_t>(window));
+    if (found == impl_->targets.end())
+        return;
+    if (found->second.gc && impl_->connection)
+        xcb_free_gc(impl_->connection, found->second.gc); // it outlives its window otherwise
+    impl_->targets.erase(found);
+}
+
+} // namespace platform

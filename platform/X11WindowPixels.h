@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <memory>
+
+namespace platform {
+
+// Writes pixels straight into X windows of the running Qt application, on its own connection
+// to the server (the xcb platform): one request per frame, no copy of the window in between.
+// For pictures that change every frame. GUI thread.
+class X11WindowPixels {
+  public:
+    X11WindowPixels(); // on the Qt application's X connection, if it has one
+    ~X11WindowPixels();
+    X11WindowPixels(const X11WindowPixels&) = delete;
+    X11WindowPixels& operator=(const X11WindowPixels&) = delete;
+
+    // False when the application is not on an X server: put() then does nothing.
+    bool isUsable() const;
+    // Puts `region` (image coordinates) of `image`, a 32-bit RGB picture, into `window`, with
+    // the image's top-left corner at `at`. False when the window's pixels are not 24- or 32-bit
+    // true colour laid out as the image's (the first call for a window asks the server).
+    bool put(unsigned long window, QPoint at, const QImage& image, const QRegion& region);
+    // Frees what is kept for `window`; call when it is destroyed.
+    void forget(unsigned long window);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform
