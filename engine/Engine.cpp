@@ -33,7 +33,12 @@ bool Engine::init(int device, int rate, int& error) {
         output = Output::openSilent(&Engine::renderThunk, this, rate);
     } else {
         std::string why;
-        output = Output::openSdl(&Engine::renderThunk, this, rate, false, why);
+        // The session's sound server first, directly; SDL for every other kind of output.
+        output = Output::openPulse(&Engine::renderThunk, this, rate, why);
+        if (!output) {
+            why.clear();
+            output = Output::openSdl(&Engine::renderThunk, this, rate, false, why);
+        }
         if (!output) {
             // No sound device: say so once, then play silently in real time.
             if (!toldNoDevice_) {
@@ -77,6 +82,7 @@ void Engine::adoptFormatLocked() {
     format_.channels = output_->channels();
     format_.latencyFrames = output_->latencyFrames();
     format_.bufferFrames = output_->bufferFrames();
+    canDropQueued_ = output_->canDropQueued();
     // About a second of silence before the output is let go: long enough for the audible
     // position to settle on what was last played, short enough to be idle soon after a pause.
     idleRendersToSuspend_ = std::max(1, output_->rate() / std::max(1, output_->bufferFrames()));
@@ -106,10 +112,16 @@ void Engine::stopKeeper() {
     keeper_.join();
 }
 
-void Engine::wakeOutput() {
+void Engine::wakeOutput(const Stream& starting) {
     std::lock_guard lock(mutex_);
     playEpoch_.fetch_add(1);
-    if (!output_ || !suspended_) {
+    if (!output_) {
+        return;
+    }
+    if (!suspended_) {
+        if (output_->canDropQueued() && !othersPlayLocked(starting)) {
+            output_->dropQueued();
+        }
         return;
     }
     if (!output_->reopen()) {
@@ -121,6 +133,32 @@ void Engine::wakeOutput() {
     adoptFormatLocked();
     suspended_ = false;
     output_->start();
+}
+
+bool Engine::othersPlayLocked(const Stream& stream) const {
+    for (const auto& [handle, other] : streams_) {
+        if (other.get() != &stream && other->activity() == BASS_ACTIVE_PLAYING) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Engine::silenceRested(Stream& stream) {
+    std::lock_guard lock(mutex_);
+    // Not while another stream plays: its sound would be cut short.
+    if (!output_ || suspended_ || !output_->canDropQueued() || othersPlayLocked(stream)) {
+        return;
+    }
+    output_->dropQueued();
+    stream.queueDropped();
+}
+
+void Engine::renderSoon() {
+    std::lock_guard lock(mutex_);
+    if (output_ && !suspended_) {
+        output_->renderSoon();
+    }
 }
 
 void Engine::free() {
@@ -154,7 +192,7 @@ uint32_t Engine::createStream(const Source& source, int& error) {
     if (!decoder) {
         return 0;
     }
-    auto stream = std::make_shared<Stream>(std::move(decoder));
+    auto stream = std::make_shared<Stream>(std::move(decoder), [this] { renderSoon(); });
     std::lock_guard lock(mutex_);
     if (!initialised_) { // BASS_Free came in meanwhile
         error = BASS_ERROR_INIT;
@@ -231,11 +269,11 @@ void Engine::waitForRenderExit() {
     }
 }
 
-void Engine::renderThunk(void* self, float* out, int frames) {
-    static_cast<Engine*>(self)->render(out, frames);
+int Engine::renderThunk(void* self, float* out, int frames, int latencyFrames) {
+    return static_cast<Engine*>(self)->render(out, frames, latencyFrames);
 }
 
-void Engine::render(float* out, int frames) {
+int Engine::render(float* out, int frames, int latencyFrames) {
     renderSeq_.fetch_add(1); // odd: inside
     const MixList* list = mixList_.load();
     const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(format_.channels);
@@ -244,10 +282,17 @@ void Engine::render(float* out, int frames) {
     // compares epochs under the same mutex: either it sees the move and keeps the output, or it
     // lets the output go first and the play takes it again.
     const uint64_t epoch = playEpoch_.load();
+    MixFormat format = format_;
+    format.latencyFrames = latencyFrames;
     bool playing = false;
+    bool restarted = false;     // a stream starts anew here (a seek applied)
+    bool othersPlaying = false; // and another one plays on
     if (list) {
         for (Stream* stream : *list) {
-            playing |= stream->render(out, frames, format_, deviceFrames_);
+            const Stream::Rendered r = stream->render(out, frames, format, deviceFrames_);
+            playing |= r.playing;
+            restarted |= r.restarted;
+            othersPlaying |= r.playing && !r.restarted;
         }
     }
     if (playing || epoch != streakEpoch_) {
@@ -264,6 +309,8 @@ void Engine::render(float* out, int frames) {
     }
     deviceFrames_ += static_cast<uint64_t>(frames);
     renderSeq_.fetch_add(1); // even: outside
+    // What the device still holds of the sound before the seek need not be heard first.
+    return restarted && !othersPlaying && canDropQueued_ ? kRenderDropQueued : kRenderAppend;
 }
 
 } // namespace tarvo::engine

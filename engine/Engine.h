@@ -13,6 +13,9 @@
 //   stream played, the audio thread signals `keeper_`, which suspends the output unless a play
 //   came in since (`playEpoch_`); a play reopens it (wakeOutput). A paused player thus wakes
 //   nothing, and on a real device the sound server is free to sleep.
+// - Outputs that hold much (the sound server's queue) can drop it: when a pause or a stop
+//   comes (silenceRested), when a play starts, and at the render where a seek takes effect,
+//   each only when no other stream plays, whose sound would be cut short.
 #pragma once
 
 #include "Decoder.h"
@@ -44,17 +47,26 @@ class Engine {
     bool freeStream(uint32_t handle, int& error);
     /** The stream behind a handle; null with BASS_ERROR_INIT or BASS_ERROR_HANDLE. */
     std::shared_ptr<Stream> find(uint32_t handle, int& error);
-    /** After a stream was told to play: takes the output again if it was let go. */
-    void wakeOutput();
+    /** After a stream was told to play: takes the output again if it was let go; unless another
+     *  stream plays, what the output still holds (silence) is dropped, so that it starts at
+     *  once. */
+    void wakeOutput(const Stream& starting);
+    /** After a stream was paused or stopped: unless another stream still plays, the output lets
+     *  go of what it holds of the stream's sound, which stops at once (where it can). */
+    void silenceRested(Stream& stream);
+    /** A stream's seek is ready to be heard: the output renders it soon. */
+    void renderSoon();
 
   private:
     Engine();
     using MixList = std::vector<Stream*>;
-    static void renderThunk(void* self, float* out, int frames);
-    void render(float* out, int frames);
+    static int renderThunk(void* self, float* out, int frames, int latencyFrames);
+    int render(float* out, int frames, int latencyFrames);
     /** Swaps in a new snapshot built from `streams_`; call with mutex_ held. */
     void publishMixListLocked();
     void waitForRenderExit();
+    /** Whether a stream other than `stream` plays; call with mutex_ held. */
+    bool othersPlayLocked(const Stream& stream) const;
     void keepOutput(); // the keeper thread
     void stopKeeper();
     /** Reads the output's format; call with mutex_ held, before the output starts. */
@@ -78,6 +90,7 @@ class Engine {
     std::atomic<const MixList*> mixList_{nullptr};
     std::atomic<uint64_t> renderSeq_{0};
     MixFormat format_;             // written before the output starts
+    bool canDropQueued_ = false;   // written before the output starts
     uint64_t deviceFrames_ = 0;    // audio thread
     uint64_t streakEpoch_ = 0;     // audio thread: playEpoch_ during the current idle streak
     int idleRenders_ = 0;          // audio thread: renders in a row in which nothing played

@@ -79,7 +79,7 @@ class SilentOutput final : public Output {
         auto begin = Clock::now();
         int64_t frames = 0;
         while (!quit_.load(std::memory_order_relaxed)) {
-            fn_(context_, buffer.data(), bufferFrames_);
+            fn_(context_, buffer.data(), bufferFrames_, latencyFrames_);
             frames += bufferFrames_;
             const auto due = begin + std::chrono::nanoseconds(frames * 1000000000LL / rate_);
             const auto now = Clock::now();
@@ -203,7 +203,7 @@ class SdlOutput final : public Output {
     static void callback(void* self, Uint8* stream, int bytes) {
         auto* out = static_cast<SdlOutput*>(self);
         const int frames = bytes / static_cast<int>(sizeof(float)) / out->channels_;
-        out->fn_(out->context_, reinterpret_cast<float*>(stream), frames);
+        out->fn_(out->context_, reinterpret_cast<float*>(stream), frames, out->latencyFrames_);
     }
 
     bool openDevice(int rate) {

@@ -1,6 +1,7 @@
-// Output: where mixed sound goes. Either SDL2's audio device or a silent device driven by our
-// own real-time clock thread. Both call the render function from their audio thread with a
-// buffer of float frames (interleaved, `channels` per frame) to fill.
+// Output: where mixed sound goes. A PulseAudio stream when a sound server answers, else SDL2's
+// audio device, or a silent device driven by our own real-time clock thread. Each calls the
+// render function from its audio thread with a buffer of float frames (interleaved, `channels`
+// per frame) to fill.
 #pragma once
 
 #include <atomic>
@@ -10,8 +11,20 @@
 
 namespace tarvo::engine {
 
-/** Called on the audio thread: fill `frames` frames of `out`. Must not block. */
-using RenderFn = void (*)(void* context, float* out, int frames);
+/** What a render asks of the output, as flags. */
+enum RenderRequest : int {
+    kRenderAppend = 0,
+    /** Drop what was handed over before this block and is not yet heard (a seek is ready): the
+     *  block is heard as soon as the device can play it. Outputs that cannot, append. */
+    kRenderDropQueued = 1,
+};
+
+/**
+ * Called on the audio thread: fill `frames` frames of `out`. `latencyFrames`: device frames
+ * between handing this block over and hearing its first frame. Returns RenderRequest flags.
+ * Must not block.
+ */
+using RenderFn = int (*)(void* context, float* out, int frames, int latencyFrames);
 
 class Output {
   public:
@@ -19,7 +32,8 @@ class Output {
     int rate() const { return rate_; }
     int channels() const { return channels_; }
     int bufferFrames() const { return bufferFrames_; }
-    /** Device frames between handing a frame over and hearing it. */
+    /** Device frames between handing a frame over and hearing it (the usual figure; each render
+     *  is told the current one). */
     int latencyFrames() const { return latencyFrames_; }
     /** Starts calling back. */
     virtual void start() = 0;
@@ -29,6 +43,14 @@ class Output {
     /** Takes the device again after suspend(), in the format it then offers (read it back
      *  before start()); false when it cannot be had. */
     virtual bool reopen() = 0;
+    /** True when dropQueued() takes effect (the device holds much and can let it go). */
+    virtual bool canDropQueued() const { return false; }
+    /** Lets go of what was handed over and not yet heard: silence at once. Not from the audio
+     *  thread. */
+    virtual void dropQueued() {}
+    /** Asks for a render soon, outside the device's own rhythm: a seek is ready to be heard.
+     *  Any thread. */
+    virtual void renderSoon() {}
 
     /** A silent device that consumes frames in real time on a clock thread of its own. */
     static std::unique_ptr<Output> openSilent(RenderFn fn, void* context, int rate);
@@ -38,6 +60,11 @@ class Output {
      */
     static std::unique_ptr<Output> openSdl(RenderFn fn, void* context, int rate, bool dummyFallback,
                                            std::string& error);
+    /** A stream on the PulseAudio server the session uses, through libpulse loaded at run time;
+     *  null when there is none to reach (`error` says why) or SDL was told to use another
+     *  driver. */
+    static std::unique_ptr<Output> openPulse(RenderFn fn, void* context, int rate,
+                                             std::string& error);
 
   protected:
     Output(RenderFn fn, void* context) : fn_(fn), context_(context) {}

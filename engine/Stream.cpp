@@ -13,8 +13,9 @@ namespace {
 // The decode thread keeps about half a second queued; the ring holds twice that, so the data
 // after a seek can be written while the data before it has not yet been skipped.
 constexpr double kQueueSeconds = 0.5;
-// Frames kept in the tap: enough for the device latency plus the largest read (an FFT).
-constexpr size_t kTapFrames = 16384;
+// Frames kept in the tap: enough for the device latency (a sound server's queue of a third
+// of a second at 48 kHz) plus the largest read (an FFT).
+constexpr size_t kTapFrames = 32768;
 // A full 0 -> 100 volume change is spread over this long, so that steps do not click.
 constexpr double kRampSeconds = 0.02;
 // Where the sound starts or stops abruptly (start, pause, seek, end) the output fades in over
@@ -22,10 +23,11 @@ constexpr double kRampSeconds = 0.02;
 constexpr double kDeclickMs = 5.0;
 } // namespace
 
-Stream::Stream(std::unique_ptr<Decoder> decoder)
+Stream::Stream(std::unique_ptr<Decoder> decoder, std::function<void()> seekReady)
     : rate_(decoder->sampleRate()), channels_(decoder->channels()), length_(decoder->length()),
-      decoder_(std::move(decoder)), ring_(static_cast<size_t>(2 * kQueueSeconds * rate_ + 4096) *
-                                          static_cast<size_t>(channels_)) {
+      decoder_(std::move(decoder)), seekReady_(std::move(seekReady)),
+      ring_(static_cast<size_t>(2 * kQueueSeconds * rate_ + 4096) *
+            static_cast<size_t>(channels_)) {
     fillTarget_ = ring_.capacity() / 2 / channels_ * channels_;
     freq_.store(rate_);
     tapFrames_ = kTapFrames;
@@ -64,10 +66,13 @@ void Stream::play(bool restart) {
     const uint64_t w = ctl_.load();
     if (restart || stateOf(w) == Ended) {
         requestSeekLocked(0, Playing);
+    } else if (resumeAt_ >= 0 && stateOf(w) != Playing) {
+        requestSeekLocked(resumeAt_, Playing); // what lay between was dropped unheard
     } else {
         ctl_.store(pack(seqOf(w), Playing), std::memory_order_release);
     }
     frozenPos_.store(-1, std::memory_order_relaxed);
+    resumeAt_ = -1;
     ++plays_;
     wake_.notify_one(); // the decode thread may be resting on a full queue
 }
@@ -104,9 +109,19 @@ void Stream::freezePosition() {
                      std::memory_order_relaxed);
 }
 
+void Stream::queueDropped() {
+    std::lock_guard lock(ctlMutex_);
+    const State s = stateOf(ctl_.load());
+    const int64_t rest = frozenPos_.load(std::memory_order_relaxed);
+    if ((s == Paused || s == Stopped) && rest >= 0) {
+        resumeAt_ = rest;
+    }
+}
+
 void Stream::setPosition(int64_t frame) {
     std::lock_guard lock(ctlMutex_);
     frozenPos_.store(-1, std::memory_order_relaxed);
+    resumeAt_ = -1;
     const State s = stateOf(ctl_.load());
     requestSeekLocked(frame, s == Ended ? Stopped : s);
 }
@@ -125,6 +140,7 @@ Stream::Published Stream::readPublished() const {
         const double maxAhead = pubMaxAhead_.load(std::memory_order_acquire);
         const int64_t at = pubTime_.load(std::memory_order_acquire);
         p.applied = pubApplied_.load(std::memory_order_acquire);
+        p.floor = pubFloor_.load(std::memory_order_acquire);
         if (pubSeq_.load(std::memory_order_relaxed) == s1) {
             // Carried forward by the time since the audio thread published it.
             const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -164,7 +180,7 @@ int64_t Stream::audiblePosition(uint64_t w, const Published& p) const {
     if (p.applied != seqOf(w)) {
         return pendingTarget_.load(std::memory_order_relaxed); // the seek is on its way
     }
-    return std::clamp<int64_t>(static_cast<int64_t>(p.pos + 1e-6), 0, length_);
+    return std::clamp<int64_t>(static_cast<int64_t>(std::max(p.pos, p.floor) + 1e-6), 0, length_);
 }
 
 uint32_t Stream::activity() const {
@@ -256,6 +272,7 @@ void Stream::decodeLoop() {
     // paused or finished stream costs no wake-ups.
     bool rest = false;
     uint32_t seenPlays = 0;
+    bool announceSeek = false; // a seek's sound is on its way and has not been announced
     for (;;) {
         bool seek = false;
         int64_t target = 0;
@@ -302,6 +319,7 @@ void Stream::decodeLoop() {
             }
             wait = std::chrono::milliseconds(0);
             rest = false;
+            announceSeek = true; // once the first samples after it are queued
             continue;
         }
         if (atEnd) {
@@ -344,6 +362,10 @@ void Stream::decodeLoop() {
                 break;
             }
         }
+        if (announceSeek && seekReady_ && (ring_.writeIndex() > epochStart || atEnd)) {
+            announceSeek = false;
+            seekReady_();
+        }
         // Sleep until about two fifths of the queue have been played: few wake-ups, and still
         // well over a quarter of a second queued when it tops up again.
         wait = blocked ? std::chrono::milliseconds(2)
@@ -369,6 +391,7 @@ void Stream::publish(const Point& point) {
                        .count(),
                    std::memory_order_release);
     pubApplied_.store(appliedSeq_, std::memory_order_release);
+    pubFloor_.store(holdPos_, std::memory_order_release);
     pubSeq_.store(s + 2, std::memory_order_release);
 }
 
@@ -378,10 +401,10 @@ void Stream::resetTimeline(double holdPos, double holdTap) {
     holdTap_ = holdTap;
 }
 
-void Stream::applyMarkers() {
+bool Stream::applyMarkers() {
     const size_t n = markers_.size();
     if (n == 0) {
-        return;
+        return false;
     }
     // A seek throws away everything queued before it, end markers included: apply the last.
     size_t lastSeek = n;
@@ -416,6 +439,7 @@ void Stream::applyMarkers() {
         }
     }
     markers_.pop(n);
+    return lastSeek < n;
 }
 
 bool Stream::popFrame(float* frame) {
@@ -450,8 +474,9 @@ bool Stream::popFrame(float* frame) {
     return true;
 }
 
-bool Stream::render(float* mix, int frames, const MixFormat& format, uint64_t deviceFrame) {
-    applyMarkers();
+Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
+                                uint64_t deviceFrame) {
+    const bool restarted = applyMarkers();
     const uint64_t w = ctl_.load(std::memory_order_acquire);
     const bool current = appliedSeq_ == seqOf(w);
     const bool playing = stateOf(w) == Playing && current && !drained_;
@@ -574,30 +599,39 @@ bool Stream::render(float* mix, int frames, const MixFormat& format, uint64_t de
     historyCount_ = std::min(historyCount_ + 1, kHistory);
 
     // What is audible: the frame handed over `latency` device frames ago.
-    const uint64_t devEnd = deviceFrame + static_cast<uint64_t>(frames);
-    const uint64_t lat = static_cast<uint64_t>(format.latencyFrames);
+    const int64_t a = static_cast<int64_t>(deviceFrame) + frames - format.latencyFrames;
+    const auto moving = [&](const Segment& g) {
+        const auto span = static_cast<double>(g.devEnd - g.devStart);
+        return span > 0 ? (g.posEnd - g.posStart) / span : 0.0; // stream frames per device frame
+    };
     Point heard{holdPos_, holdTap_, 0.0, 0.0};
-    if (devEnd >= lat) {
-        const uint64_t a = devEnd - lat;
-        for (size_t k = 0; k < historyCount_; ++k) {
-            const Segment& g = history_[(historyHead_ + kHistory - 1 - k) % kHistory];
-            if (g.devStart <= a) {
-                const double span = static_cast<double>(g.devEnd - g.devStart);
-                const double t = span > 0 ? static_cast<double>(a - g.devStart) / span : 0.0;
-                heard.pos = g.posStart + (g.posEnd - g.posStart) * t;
-                heard.tap = g.tapStart + (g.tapEnd - g.tapStart) * t;
-                // Until the next render the point moves on as the device plays this segment,
-                // for no longer than what lies between it and the newest frame handed over.
-                const double perDeviceFrame = span > 0 ? (g.posEnd - g.posStart) / span : 0.0;
+    for (size_t k = 0; k < historyCount_; ++k) {
+        const Segment& g = history_[(historyHead_ + kHistory - 1 - k) % kHistory];
+        const double perDeviceFrame = moving(g);
+        if (static_cast<int64_t>(g.devStart) <= a) {
+            const double into = static_cast<double>(a - static_cast<int64_t>(g.devStart));
+            heard.pos = g.posStart + perDeviceFrame * into;
+            heard.tap = g.tapStart + perDeviceFrame * into;
+            // Until the next render the point moves on as the device plays this segment,
+            // for no longer than what lies between it and the newest frame handed over.
+            heard.framesPerSecond = perDeviceFrame * format.rate;
+            heard.maxAhead = perDeviceFrame * std::min(format.latencyFrames, format.bufferFrames);
+            break;
+        }
+        if (k + 1 == historyCount_) {
+            // Older than what is kept: the earliest point known. When that is where the
+            // timeline began (a seek), it starts moving once the device reaches it: the point
+            // lies as far before it as the device has yet to go, and readers wait at the
+            // point held since the seek.
+            heard.pos = g.posStart;
+            heard.tap = g.tapStart;
+            if (historyCount_ < kHistory && perDeviceFrame > 0) {
+                const auto wait = static_cast<double>(static_cast<int64_t>(g.devStart) - a);
+                heard.pos -= perDeviceFrame * wait;
+                heard.tap -= perDeviceFrame * wait;
                 heard.framesPerSecond = perDeviceFrame * format.rate;
                 heard.maxAhead =
-                    perDeviceFrame *
-                    static_cast<double>(std::min(lat, static_cast<uint64_t>(format.bufferFrames)));
-                break;
-            }
-            if (k + 1 == historyCount_) {
-                heard.pos = g.posStart; // older than what is kept: the earliest point known
-                heard.tap = g.tapStart;
+                    perDeviceFrame * (wait + std::min(format.latencyFrames, format.bufferFrames));
             }
         }
     }
@@ -610,7 +644,7 @@ bool Stream::render(float* mix, int frames, const MixFormat& format, uint64_t de
         uint64_t expected = w;
         ctl_.compare_exchange_strong(expected, pack(seqOf(w), Ended), std::memory_order_acq_rel);
     }
-    return stateOf(w) == Playing;
+    return {stateOf(w) == Playing, restarted};
 }
 
 } // namespace tarvo::engine

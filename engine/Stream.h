@@ -28,6 +28,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,8 +50,9 @@ class Stream {
   public:
     enum State : uint32_t { Stopped = 0, Playing = 1, Paused = 2, Ended = 3 };
 
-    /** Takes over an opened decoder and starts the decode thread. */
-    explicit Stream(std::unique_ptr<Decoder> decoder);
+    /** Takes over an opened decoder and starts the decode thread. `seekReady`, when given, is
+     *  called on the decode thread each time the sound after a seek is ready to be played. */
+    explicit Stream(std::unique_ptr<Decoder> decoder, std::function<void()> seekReady = {});
     ~Stream(); // stops and joins the decode thread
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -64,6 +66,9 @@ class Stream {
     bool pause(); // false when not playing
     void stop();
     void setPosition(int64_t frame);
+    /** The device let go of what it held of this resting (paused or stopped) stream's sound,
+     *  played ahead of where it was heard to rest: a later play starts again from there. */
+    void queueDropped();
     int64_t positionFrames() const;
     /** BASS_ACTIVE_* */
     uint32_t activity() const;
@@ -81,10 +86,13 @@ class Stream {
     bool spectrum(int size, float* magnitudes);
 
     // --- audio thread ---
+    struct Rendered {
+        bool playing = false;   // the stream is playing (its end included, until heard)
+        bool restarted = false; // a seek took effect at the start of this block
+    };
     /** Adds this stream's next `frames` device frames to `mix`; `deviceFrame` counts frames
-     *  the device has been given before this call. True while the stream is playing (its
-     *  end included, until it has been heard). */
-    bool render(float* mix, int frames, const MixFormat& format, uint64_t deviceFrame);
+     *  the device has been given before this call. */
+    Rendered render(float* mix, int frames, const MixFormat& format, uint64_t deviceFrame);
 
   private:
     struct Marker {
@@ -109,8 +117,9 @@ class Stream {
     void requestSeekLocked(int64_t frame, State newState);
     void freezePosition(); // under ctlMutex_, before the state leaves Playing
     struct Published {
-        double pos = 0; // stream frames
-        double tap = 0; // tap frames
+        double pos = 0;   // stream frames
+        double tap = 0;   // tap frames
+        double floor = 0; // the position never reads less: where the timeline began
         uint32_t applied = 0;
     };
     struct Point { // what the audio thread publishes
@@ -126,7 +135,7 @@ class Stream {
     bool pushMarker(const Marker& m);
 
     // audio thread helpers
-    void applyMarkers();
+    bool applyMarkers();         // true when a seek took effect
     bool popFrame(float* frame); // false: nothing available now
     void publish(const Point& p);
     void resetTimeline(double holdPos, double holdTap);
@@ -136,6 +145,7 @@ class Stream {
     int channels_ = 0;
     int64_t length_ = 0;
     std::unique_ptr<Decoder> decoder_; // decode thread only
+    std::function<void()> seekReady_;
 
     // control (API threads)
     mutable std::mutex ctlMutex_;
@@ -144,6 +154,7 @@ class Stream {
     uint32_t plays_ = 0;         // guarded by ctlMutex_; counts play() calls
     uint32_t requestedSeq_ = 0;  // guarded by ctlMutex_
     int64_t requestedFrame_ = 0; // guarded by ctlMutex_
+    int64_t resumeAt_ = -1;      // guarded by ctlMutex_: where a play starts after a drop
     std::atomic<bool> seekPending_{false};
     std::atomic<uint64_t> ctl_{pack(0, Stopped)};
     std::atomic<int64_t> pendingTarget_{0};
@@ -165,13 +176,14 @@ class Stream {
     size_t tapFrames_ = 0;
     std::unique_ptr<std::atomic<int16_t>[]> tap_;
     std::atomic<uint64_t> tapWrite_{0}; // frames written
-    std::atomic<uint32_t> pubSeq_{0};   // seqlock over the six below
+    std::atomic<uint32_t> pubSeq_{0};   // seqlock over the seven below
     std::atomic<double> pubPos_{0.0};
     std::atomic<double> pubTap_{0.0};
     std::atomic<double> pubRate_{0.0};     // stream frames per second
     std::atomic<double> pubMaxAhead_{0.0}; // stream frames
     std::atomic<int64_t> pubTime_{0};      // steady clock, ns
     std::atomic<uint32_t> pubApplied_{0};
+    std::atomic<double> pubFloor_{0.0};
 
     // audio thread only
     uint32_t appliedSeq_ = 0;

@@ -131,7 +131,7 @@ BASS_API BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
             return FALSE;
         }
         s->play(restart != FALSE);
-        Engine::instance().wakeOutput();
+        Engine::instance().wakeOutput(*s);
         return TRUE;
     });
 }
@@ -145,6 +145,7 @@ BASS_API BOOL BASS_ChannelPause(DWORD handle) {
         if (!s->pause()) {
             return fail(BASS_ERROR_NOPAUSE, FALSE);
         }
+        Engine::instance().silenceRested(*s);
         return TRUE;
     });
 }
@@ -156,6 +157,7 @@ BASS_API BOOL BASS_ChannelStop(DWORD handle) {
             return FALSE;
         }
         s->stop();
+        Engine::instance().silenceRested(*s);
         return TRUE;
     });
 }

@@ -33,7 +33,7 @@ mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
 start_null_pulse "$work"
 
 
-SDL_AUDIODRIVER=pulseaudio "$build/engine_footprint" \
+"$build/engine_footprint" \
     --preload libQt6Widgets.so.6 "$build/libbass.so" --device -1 \
     --seeks 20 --play "$mp3" $((seconds + 4)) >"$work/footprint.txt" &
 player=$!
