@@ -27,12 +27,9 @@ MainWindowAnalyser::~MainWindowAnalyser() = default;
 
 void MainWindowAnalyser::useSettingsOf(const tk::Window& optionsWindow) {
     QString error;
-    auto reader = vis::AnalyserSettingsReader::create(optionsWindow, &error);
-    if (!reader) {
+    settings_ = vis::AnalyserSettingsReader::create(optionsWindow, &error);
+    if (!settings_)
         std::fprintf(stderr, "tarvo: the analyser has no settings: %s\n", qPrintable(error));
-        return;
-    }
-    settings_ = std::make_unique<vis::AnalyserSettingsReader>(*reader);
 }
 
 void MainWindowAnalyser::captureBackground() {
@@ -46,7 +43,8 @@ bool MainWindowAnalyser::boxIsOnScreen() const {
     if (!box || !window || !window->isVisible() || window->isMinimized())
         return false;
     const QScreen* screen = window->screen();
-    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    // The window's own position and the box's place in it: no trip through the platform.
+    const QRect onScreen(window->pos() + box->mapTo(window, QPoint(0, 0)), box->size());
     return !screen || screen->geometry().intersects(onScreen);
 }
 

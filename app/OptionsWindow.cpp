@@ -13,7 +13,6 @@ namespace {
 
 using namespace ui::options_window;
 
-
 } // namespace
 
 OptionsWindow::OptionsWindow(const tk::Services& services, tk::Window& mainWindow,

@@ -44,7 +44,6 @@ const QStringList kSkinnedButtons = {
 const QStringList kSkinnedLabels = {units::kInfoLabel, units::kStatusLabel, units::kChannelLabel,
                                     units::kProgressTrack, units::kVolumeTrack};
 
-
 } // namespace
 
 Player::Player(const tk::Services& services, const QString& programDirectory, MakerSite site)

@@ -17,7 +17,6 @@ namespace {
 
 using namespace ui::properties_window;
 
-
 QString formatTable(const std::vector<properties_texts::FormatRow>& rows) {
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
     for (const auto& row : rows)
@@ -30,7 +29,8 @@ QString formatTable(const std::vector<properties_texts::FormatRow>& rows) {
 } // namespace
 
 PropertiesWindow::PropertiesWindow(QWidget* owner, std::function<TrackInfo()> currentTrack)
-    : currentTrack_(std::move(currentTrack)), window_(ui::buildWindow(QStringLiteral("properties"), owner)) {
+    : currentTrack_(std::move(currentTrack)),
+      window_(ui::buildWindow(QStringLiteral("properties"), owner)) {
     prepareUnits();
     bindHandlers();
 }

@@ -4,6 +4,7 @@
 #include "MainWindowUnits.h"
 #include "Player.h"
 #include "PlayerCommands.h"
+#include "ScreenPresenter.h"
 
 #include <QAction>
 
@@ -34,6 +35,7 @@ void Player::bindTransport(tk::Window& window) {
     // The spectrum tick is the window's animation frame: the analyser and a long title move in
     // the same repaint.
     on(units::kSpectrumTimer, E::Tick, [this, &t](auto&) {
+        const tk::ScreenFrameBatch frame; // both reach the screen in one write
         analyser_->onSpectrumTick();
         t.onAnimationFrame();
     });

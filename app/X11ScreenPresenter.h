@@ -14,6 +14,7 @@ class X11ScreenPresenter final : public tk::ScreenPresenter {
   public:
     bool isUsable() const { return pixels_.isUsable(); }
     bool present(const QWidget& widget, const QImage& image, const QRegion& region) override;
+    void flush() override { pixels_.flush(); }
 
   private:
     platform::X11WindowPixels pixels_;

@@ -135,8 +135,12 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
                       target.depth, rowBytes * static_cast<uint32_t>(count),
                       image.constScanLine(top));
     }
-    xcb_flush(c);
     return true;
+}
+
+void X11WindowPixels::flush() {
+    if (impl_->connection)
+        xcb_flush(impl_->connection);
 }
 
 void X11WindowPixels::forget(unsigned long window) {

@@ -22,7 +22,10 @@ class X11WindowPixels {
     // Puts `region` (image coordinates) of `image`, a 32-bit RGB picture, into `window`, with
     // the image's top-left corner at `at`. False when the window's pixels are not 24- or 32-bit
     // true colour laid out as the image's (the first call for a window asks the server).
+    // The request waits in the connection's buffer until flush() or Qt's own next write.
     bool put(unsigned long window, QPoint at, const QImage& image, const QRegion& region);
+    // Sends what was put.
+    void flush();
     // Frees what is kept for `window`; call when it is destroyed.
     void forget(unsigned long window);
 

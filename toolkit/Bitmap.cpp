@@ -2,6 +2,8 @@
 
 #include "PictureDecoding.h"
 
+#include <algorithm>
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -46,6 +48,40 @@ void copyImageRect(const QImage& source, int sourceX, int sourceY, int width, in
             if (transparent && (in[sx] & 0xFFFFFF) == (skip & 0xFFFFFF))
                 continue;
             out[dx] = in[sx];
+        }
+    }
+}
+
+namespace {
+
+// Each channel of `pixel` times a / 255, rounded as Qt's raster engine rounds it.
+constexpr uint byteMultiply(uint pixel, uint a) {
+    uint redBlue = (pixel & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((pixel >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+} // namespace
+
+void blendOver(QImage& dest, const QImage& source, int destX, int destY) {
+    if (dest.isNull() || source.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int left = std::max(0, destX);
+    const int right = std::min(dest.width(), destX + source.width());
+    const int top = std::max(0, destY);
+    const int bottom = std::min(dest.height(), destY + source.height());
+    for (int y = top; y < bottom; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y - destY)) - destX;
+        auto* out = reinterpret_cast<QRgb*>(dest.scanLine(y));
+        for (int x = left; x < right; ++x) {
+            const QRgb s = in[x];
+            const uint alpha = qAlpha(s);
+            if (alpha == 0)
+                continue;
+            // What shows of the destination through the source, in Qt's own rounding.
+            out[x] = alpha == 255 ? s : s + byteMultiply(out[x], 255 - alpha);
         }
     }
 }

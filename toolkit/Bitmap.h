@@ -17,6 +17,10 @@ QImage createImage(int width, int height, QString* error);
 void copyImageRect(const QImage& source, int sourceX, int sourceY, int width, int height,
                    QImage& dest, int destX, int destY, std::optional<uint32_t> transparent = {});
 
+// Lays `source` (premultiplied ARGB) over the 32-bit image `dest` with its top-left corner at
+// (destX, destY), as QPainter's source-over does; parts outside `dest` are clipped.
+void blendOver(QImage& dest, const QImage& source, int destX, int destY = 0);
+
 // The image as file bytes (BMP); empty for a null image.
 QByteArray encodeImage(const QImage& image);
 

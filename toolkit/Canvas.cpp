@@ -56,7 +56,13 @@ bool Canvas::presentDirectly(const QRect& changed) {
     const std::optional<QRegion> visible = unobscuredRegion(owner_, changed);
     if (!visible)
         return false;
-    return visible->isEmpty() || presenter->present(owner_, image_, *visible);
+    if (visible->isEmpty())
+        return true;
+    if (!presenter->present(owner_, image_, *visible))
+        return false;
+    if (!ScreenFrameBatch::isOpen())
+        presenter->flush();
+    return true;
 }
 
 void Canvas::clear() {

@@ -6,6 +6,7 @@ namespace tk {
 namespace {
 
 ScreenPresenter* installed = nullptr;
+int openBatches = 0;
 
 bool isOpaque(const QWidget& widget) {
     return widget.testAttribute(Qt::WA_OpaquePaintEvent) && widget.mask().isEmpty();
@@ -28,6 +29,19 @@ bool subtractChildrenAbove(const QWidget& parent, qsizetype first, QRegion& regi
 }
 
 } // namespace
+
+ScreenFrameBatch::ScreenFrameBatch() {
+    ++openBatches;
+}
+
+ScreenFrameBatch::~ScreenFrameBatch() {
+    if (--openBatches == 0 && installed)
+        installed->flush();
+}
+
+bool ScreenFrameBatch::isOpen() {
+    return openBatches > 0;
+}
 
 void setScreenPresenter(ScreenPresenter* presenter) {
     installed = presenter;

@@ -19,7 +19,22 @@ class ScreenPresenter {
     virtual ~ScreenPresenter() = default;
     // Shows `region` (in `widget`'s coordinates, nothing lying over it) of `image`, which holds
     // the whole widget from its top-left corner. False when it cannot; nothing is shown then.
+    // What is presented may wait for flush().
     virtual bool present(const QWidget& widget, const QImage& image, const QRegion& region) = 0;
+    // Sends what was presented on its way to the screen.
+    virtual void flush() = 0;
+};
+
+// While one lives, frames presented go to the screen together when it ends (one write to the
+// display server for all the canvases of an animation frame). GUI thread; they nest.
+class ScreenFrameBatch {
+  public:
+    ScreenFrameBatch();
+    ~ScreenFrameBatch();
+    ScreenFrameBatch(const ScreenFrameBatch&) = delete;
+    ScreenFrameBatch& operator=(const ScreenFrameBatch&) = delete;
+    // Whether a batch is open: presenting then leaves the flush to its end.
+    static bool isOpen();
 };
 
 // The presenter canvases use; null (the default) has them repaint through Qt. GUI thread.

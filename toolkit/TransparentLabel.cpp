@@ -1,7 +1,11 @@
 #include "TransparentLabel.h"
 
+#include "Bitmap.h"
+#include "WidgetGrab.h"
+
 #include <QEvent>
 #include <QPainter>
+#include <cstring>
 
 namespace tk {
 
@@ -26,17 +30,25 @@ void TransparentLabel::setText(const QString& text) {
     offset_ = 0;
     laidOut_ = false;
     updateScrolling();
-    update();
+    redraw();
 }
 
 void TransparentLabel::setTextColour(const QColor& colour) {
     colour_ = colour;
-    update();
+    redraw();
 }
 
 void TransparentLabel::setAlignment(int alignment) {
     alignment_ = alignment;
-    update();
+    redraw();
+}
+
+void TransparentLabel::redraw() {
+    strip_ = QImage(); // drawn again with the new text, colour or font
+    if (canvas_.isShown())
+        showStep(); // a moving text is drawn by the label itself
+    else
+        update();
 }
 
 void TransparentLabel::setScrolling(bool scrolling) {
@@ -56,31 +68,94 @@ int TransparentLabel::textWidth() const {
 
 void TransparentLabel::updateScrolling() {
     moving_ = scrolling_ && textWidth() > width(); // measured only while scrolling is on
-    if (!moving_)
+    if (!moving_) {
         offset_ = 0;
+        stopSteps();
+    }
 }
 
 void TransparentLabel::scrollStep() {
     if (!moving_)
         return;
     offset_ = (offset_ + 1) % (textWidth() + kScrollGap);
+    showStep();
+}
+
+void TransparentLabel::showStep() {
+    if (!isVisible()) {
+        update(); // drawn as it is when it shows
+        return;
+    }
+    if (backdrop_.size() != size())
+        backdrop_ = grabUnderneath(*this).convertToFormat(QImage::Format_RGB32);
+    if (strip_.isNull())
+        strip_ = textStrip();
+    QImage& frame = canvas_.image(size());
+    if (frame.isNull() || backdrop_.isNull() || strip_.isNull()) {
+        update();
+        return;
+    }
+    std::memcpy(frame.bits(), backdrop_.constBits(), size_t(frame.sizeInBytes()));
+    // The text and, after the gap, its start again, so that the label is never empty.
+    for (int x = -offset_; x < width(); x += strip_.width())
+        blendOver(frame, strip_, x);
+    if (canvas_.isShown()) {
+        canvas_.showFrame(rect());
+        return;
+    }
+    canvas_.show();
+    setAttribute(Qt::WA_OpaquePaintEvent); // the frame covers all of it
+}
+
+QImage TransparentLabel::textStrip() const {
+    ensureLayout();
+    QImage strip(textWidth() + kScrollGap, height(), QImage::Format_ARGB32_Premultiplied);
+    if (strip.isNull())
+        return strip;
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    painter.setPen(colour_);
+    painter.setFont(font());
+    painter.drawStaticText(0, (height() - qRound(layout_.size().height())) / 2, layout_);
+    return strip;
+}
+
+void TransparentLabel::stopSteps() {
+    strip_ = QImage();
+    if (!canvas_.isShown() && backdrop_.isNull())
+        return;
+    canvas_.clear();
+    backdrop_ = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
 void TransparentLabel::resizeEvent(QResizeEvent*) {
+    stopSteps(); // the backdrop is taken again at the new size
     updateScrolling();
+}
+
+void TransparentLabel::moveEvent(QMoveEvent*) {
+    stopSteps(); // something else lies beneath now
 }
 
 void TransparentLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         laidOut_ = false;
         updateScrolling();
+        redraw();
     }
     QWidget::changeEvent(event);
 }
 
 void TransparentLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (canvas_.paint(painter))
+        return;
+    drawText(painter);
+}
+
+void TransparentLabel::drawText(QPainter& painter) {
     painter.setPen(colour_);
     painter.setFont(font());
     ensureLayout();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Canvas.h"
+
 #include <QColor>
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 
@@ -11,6 +14,9 @@ namespace tk {
 // followed again after a gap; with scrolling off, or a text that fits, it stands still. The
 // program gives the steps (scrollStep), so that the label moves in the same frames as the
 // window's other animation and costs no wake-ups of its own.
+// While its text moves, the label draws each step itself over a copy of what lay beneath it
+// when the text began to move, and shows it as a canvas frame: straight to the screen where a
+// screen presenter can, without repainting what lies beneath at every step.
 class TransparentLabel : public QWidget {
     Q_OBJECT
   public:
@@ -36,11 +42,19 @@ class TransparentLabel : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
     int textWidth() const;
     void updateScrolling();
+    void drawText(QPainter& painter);
+    void redraw();
+    // Draws the moving text over the backdrop into the canvas and shows it.
+    void showStep();
+    // The text once, then the gap: what a moving text repeats.
+    QImage textStrip() const;
+    void stopSteps();
     // Text layout is the costly part of a repaint: done once per text and font, when the text
     // is first drawn or measured (a label never shown is never laid out).
     void ensureLayout() const;
@@ -54,6 +68,9 @@ class TransparentLabel : public QWidget {
     mutable QStaticText layout_;
     mutable int textWidth_ = 0;
     mutable bool laidOut_ = false;
+    Canvas canvas_{*this};
+    QImage backdrop_; // what lay beneath when the text began to move
+    QImage strip_;    // the moving text, drawn once
 };
 
 } // namespace tk

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDynamicPropertyChangeEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -210,6 +211,39 @@ bool Unit::isChecked() const {
 void Unit::setChecked(bool checked) {
     if (auto* box = qobject_cast<QCheckBox*>(object_.data()))
         box->setChecked(checked);
+}
+
+namespace {
+
+// Reports changes of a colour picker's "colour" property, which are no signal.
+class ColourWatch : public QObject {
+  public:
+    ColourWatch(QObject* picker, QObject* context, std::function<void()> changed)
+        : QObject(context), changed_(std::move(changed)) {
+        picker->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "colour")
+            changed_();
+        return false;
+    }
+
+  private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+void Unit::watchValue(QObject* context, std::function<void()> changed) const {
+    if (auto* slider = qobject_cast<QSlider*>(object_.data()))
+        QObject::connect(slider, &QSlider::valueChanged, context, std::move(changed));
+    else if (auto* box = qobject_cast<QCheckBox*>(object_.data()))
+        QObject::connect(box, &QCheckBox::toggled, context, std::move(changed));
+    else if (kind_ == Kind::ColourPicker && object_)
+        new ColourWatch(object_.data(), context, std::move(changed));
 }
 
 int Unit::position() const {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -77,6 +78,10 @@ class Unit {
     void setTimerListened(bool listened);
     bool isChecked() const; // check box
     void setChecked(bool checked);
+    // Calls `changed` (in `context`'s life) whenever the unit's value changes: a slider's
+    // position, a check box's state, a colour picker's colour. Other kinds never call it.
+    void watchValue(QObject* context, std::function<void()> changed) const;
+
     int position() const; // slider bar
     void setPosition(int position);
     uint32_t colour() const; // colour picker, 0x00BBGGRR

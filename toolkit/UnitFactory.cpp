@@ -136,6 +136,10 @@ QObject* createUnitObject(const UnitSpec& spec, QWidget* window) {
     switch (spec.kind) {
     case Kind::Timer: {
         auto* timer = new QTimer(window);
+        // Exact intervals: timers started together stay in step (an animation frame every
+        // 40 ms and a progress tick every 200 ms then share a wake-up), where coarse timers
+        // are each moved to a boundary of their own.
+        timer->setTimerType(Qt::PreciseTimer);
         timer->setProperty("intervalMs", std::max(0, spec.interval)); // started once listened to
         object = timer;
         break;

@@ -35,23 +35,28 @@ const QString* const kUnitNames[ControlCount] = {
 
 } // namespace
 
-std::optional<AnalyserSettingsReader> AnalyserSettingsReader::create(const tk::Window& options,
-                                                                     QString* error) {
-    AnalyserSettingsReader reader;
-    static_assert(std::tuple_size_v<decltype(reader.units_)> == ControlCount);
+std::unique_ptr<AnalyserSettingsReader> AnalyserSettingsReader::create(const tk::Window& options,
+                                                                       QString* error) {
+    std::unique_ptr<AnalyserSettingsReader> reader(new AnalyserSettingsReader);
+    static_assert(std::tuple_size_v<decltype(reader->units_)> == ControlCount);
     for (int c = 0; c < ControlCount; ++c) {
-        reader.units_[c] = options.unit(*kUnitNames[c]);
-        if (!reader.units_[c]) {
+        const tk::Unit* unit = options.unit(*kUnitNames[c]);
+        if (!unit) {
             if (error)
                 *error = QStringLiteral("the options window has no unit %1").arg(*kUnitNames[c]);
-            return std::nullopt;
+            return nullptr;
         }
+        reader->units_[c] = unit;
+        unit->watchValue(&reader->watching_, [r = reader.get()] { r->stale_ = true; });
     }
     return reader;
 }
 
-AnalyserSettings AnalyserSettingsReader::read() const {
-    AnalyserSettings s;
+const AnalyserSettings& AnalyserSettingsReader::read() const {
+    if (!stale_)
+        return settings_;
+    stale_ = false;
+    AnalyserSettings& s = settings_;
     s.barWidth = units_[BarWidth]->position();
     s.barGap = units_[BarGap]->position();
     s.bandFall = units_[BandFall]->position();

@@ -2,9 +2,10 @@
 
 #include "AnalyserSettings.h"
 
+#include <QObject>
 #include <QString>
 #include <array>
-#include <optional>
+#include <memory>
 
 namespace tk {
 class Unit;
@@ -13,20 +14,25 @@ class Window;
 
 namespace vis {
 
-// Reads the analyser's settings from the controls of the options window's visual-effects page
-// (slider positions, check boxes, colour pickers), so that a change there shows in the next
-// frame. The units are found once; the window must outlive the reader.
+// The analyser's settings as the controls of the options window's visual-effects page give
+// them (slider positions, check boxes, colour pickers): a change there shows in the next
+// frame. The controls are read again only after one of them changed, so a frame costs no
+// lookups. The units are found once; the window must outlive the reader.
 class AnalyserSettingsReader {
   public:
-    // Nothing, and the missing unit's name in `error`, when the window lacks one of them.
-    static std::optional<AnalyserSettingsReader> create(const tk::Window& options, QString* error);
+    // Null, and the missing unit's name in `error`, when the window lacks one of them.
+    static std::unique_ptr<AnalyserSettingsReader> create(const tk::Window& options,
+                                                          QString* error);
 
-    AnalyserSettings read() const;
+    const AnalyserSettings& read() const;
 
   private:
     AnalyserSettingsReader() = default;
 
     std::array<const tk::Unit*, 11> units_{}; // in the order of AnalyserSettings
+    QObject watching_;                        // lives as long as the connections to the units
+    mutable AnalyserSettings settings_;
+    mutable bool stale_ = true;
 };
 
 } // namespace vis

@@ -3,6 +3,7 @@
 #include "TestPictures.h"
 
 #include <QFile>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,27 @@ TEST(Bitmap, CopiesRectanglesSkippingTheTransparentColourAndClipping) {
     ASSERT_TRUE(reread.loadFromBytes(target.saveBytes()));
     EXPECT_EQ(reread.image().pixelColor(3, 0), QColor(Qt::blue));
     EXPECT_EQ(reread.width(), 6);
+}
+
+// Laid over an opaque picture, a premultiplied image gives exactly what QPainter gives, also
+// where it is cut off at each edge.
+TEST(Bitmap, BlendsPremultipliedPixelsOverAPictureAsQPainterDoes) {
+    QImage over(37, 11, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < over.height(); ++y)
+        for (int x = 0; x < over.width(); ++x) {
+            const int alpha = (x * 7 + y * 29) % 256;
+            over.setPixel(x, y, qPremultiply(qRgba(x * 6, 255 - y * 20, (x * y) % 256, alpha)));
+        }
+    for (const QPoint at : {QPoint(5, 3), QPoint(-10, -4), QPoint(30, 8)}) {
+        QImage expected(40, 16, QImage::Format_RGB32);
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                expected.setPixel(x, y, qRgb(x * 5, y * 13, 200 - x * 3));
+        QImage blended = expected.copy();
+        QPainter(&expected).drawImage(at, over);
+        tk::blendOver(blended, over, at.x(), at.y());
+        EXPECT_EQ(blended, expected) << at.x() << "," << at.y();
+    }
 }
 
 } // namespace

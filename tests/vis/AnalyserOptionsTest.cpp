@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(AnalyserSettingsReader, ReadsThePagesControlsAtEveryCall) {
+TEST(AnalyserSettingsReader, FollowsThePagesControls) {
     QString error;
     const auto spec = tk::loadWindowSpec(ui::layoutPath("options"), &error);
     ASSERT_TRUE(spec) << error.toStdString();
