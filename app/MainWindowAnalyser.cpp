@@ -1,9 +1,9 @@
 #include "MainWindowAnalyser.h"
 
 #include "AnalyserBox.h"
-#include "AnalyserSettingsReader.h"
 #include "Bitmap.h"
 #include "MainWindowUnits.h"
+#include "OptionsWindow.h"
 #include "WidgetGrab.h"
 #include "Window.h"
 
@@ -25,13 +25,6 @@ MainWindowAnalyser::MainWindowAnalyser(playback::PlaybackModel& model, tk::Windo
 
 MainWindowAnalyser::~MainWindowAnalyser() = default;
 
-void MainWindowAnalyser::useSettingsOf(const tk::Window& optionsWindow) {
-    QString error;
-    settings_ = vis::AnalyserSettingsReader::create(optionsWindow, &error);
-    if (!settings_)
-        std::fprintf(stderr, "tarvo: the analyser has no settings: %s\n", qPrintable(error));
-}
-
 void MainWindowAnalyser::captureBackground() {
     if (QWidget* box = box_.widget())
         box_.setPicture(1, tk::encodeImage(tk::grabUnderneath(*box)));
@@ -49,13 +42,13 @@ bool MainWindowAnalyser::boxIsOnScreen() const {
 }
 
 void MainWindowAnalyser::onSpectrumTick() {
-    if (!settings_ || !boxIsOnScreen())
+    if (!options_ || !boxIsOnScreen())
         return; // nothing to see, nothing to spend
     std::array<float, playback::PlaybackModel::kSpectrumBins> magnitudes{};
     std::optional<std::span<const float>> spectrum;
     if (model_.spectrum(magnitudes))
         spectrum = std::span<const float>(magnitudes);
-    vis::showFrame(box_, analyser_, spectrum, settings_->read(), bars_);
+    vis::showFrame(box_, analyser_, spectrum, options_->analyserSettings(), bars_);
 }
 
 } // namespace app

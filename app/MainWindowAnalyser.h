@@ -10,11 +10,9 @@ namespace tk {
 class Unit;
 class Window;
 } // namespace tk
-namespace vis {
-class AnalyserSettingsReader;
-}
-
 namespace app {
+
+class OptionsWindow;
 
 // The spectrum analyser in the main window's box: one frame per tick of the spectrum timer
 // from the model's spectrum and the options window's settings; cleared to the box's picture
@@ -26,7 +24,7 @@ class MainWindowAnalyser : public QObject {
     ~MainWindowAnalyser() override;
 
     // Once the options window is loaded: where the settings are read at every frame.
-    void useSettingsOf(const tk::Window& optionsWindow);
+    void useSettingsOf(const OptionsWindow& options) { options_ = &options; }
     // Makes what the window shows under the box, with the box hidden, the box's picture.
     void captureBackground();
     void onSpectrumTick();
@@ -40,7 +38,7 @@ class MainWindowAnalyser : public QObject {
     tk::Unit& box_;
     vis::SpectrumAnalyser analyser_;
     vis::BarState bars_; // for the whole run: peaks resume where they were
-    std::unique_ptr<vis::AnalyserSettingsReader> settings_;
+    const OptionsWindow* options_ = nullptr;
 };
 
 } // namespace app

@@ -1,6 +1,6 @@
 #include "OptionsWindow.h"
 
-#include "LayoutData.h"
+#include "AnalyserSettingsReader.h"
 #include "Layouts.h"
 #include "OptionsWindowUnits.h"
 #include "TransportTexts.h"
@@ -18,12 +18,50 @@ using namespace ui::options_window;
 OptionsWindow::OptionsWindow(const tk::Services& services, tk::Window& mainWindow,
                              std::function<QString()> currentTitle)
     : services_(services), mainWindow_(mainWindow), currentTitle_(std::move(currentTitle)),
-      window_(ui::buildWindow(QStringLiteral("options"), mainWindow.widget())) {
-    bindHandlers();
-}
+      spec_(ui::windowSpec(QStringLiteral("options"))) {}
+
+OptionsWindow::~OptionsWindow() = default;
 
 void OptionsWindow::load() {
+    QString error;
+    const auto settings = vis::AnalyserSettingsReader::fromLayout(spec_, &error);
+    if (!settings)
+        qFatal("%s", qPrintable(error)); // the layout data is part of the program
+    startingSettings_ = *settings;
+    const tk::UnitSpec* tray = spec_.unit(kShowTrayIcon);
+    showsTrayIcon_ = tray && tray->checked;
+    // What the created steps do outside the window happens now; the rest when it is made.
+    updateTrayIcon();
+}
+
+tk::Window& OptionsWindow::window() {
+    if (window_)
+        return *window_;
+    window_ = std::make_unique<tk::Window>(spec_, mainWindow_.widget());
+    bindHandlers();
+    window_->unit(kShowTrayIcon)->setChecked(showsTrayIcon_);
     window_->load();
+    QString error;
+    settingsReader_ = vis::AnalyserSettingsReader::create(*window_, &error);
+    if (!settingsReader_)
+        qFatal("%s", qPrintable(error));
+    return *window_;
+}
+
+const vis::AnalyserSettings& OptionsWindow::analyserSettings() const {
+    return settingsReader_ ? settingsReader_->read() : startingSettings_;
+}
+
+bool OptionsWindow::showsTrayIcon() const {
+    return window_ ? window_->unit(kShowTrayIcon)->isChecked() : showsTrayIcon_;
+}
+
+void OptionsWindow::setShowsTrayIcon(bool shows) {
+    if (window_)
+        window_->unit(kShowTrayIcon)->setChecked(shows);
+    else
+        showsTrayIcon_ = shows;
+    updateTrayIcon();
 }
 
 void OptionsWindow::bindHandlers() {
@@ -88,7 +126,6 @@ void OptionsWindow::onCreated() {
     w.unit(kGeneralPage)->setVisible(true);
     w.unit(kEffectsPage)->setVisible(false);
     w.unit(kPlaybackPage)->setVisible(false);
-    updateTrayIcon();
     w.setVisible(false);
 }
 
@@ -107,7 +144,7 @@ void OptionsWindow::showSliderValue(const QString& slider, const QString& label,
 void OptionsWindow::updateTrayIcon() {
     if (!services_.trayIcon)
         return;
-    if (window_->unit(kShowTrayIcon)->isChecked())
+    if (showsTrayIcon())
         services_.trayIcon->show(tk::skinPicture(QStringLiteral("icons/tray.ico")),
                                  mainWindow_.caption());
     else

@@ -132,7 +132,7 @@ bool Player::onMainWindowCreated() {
     optionsWindow_ = std::make_unique<OptionsWindow>(
         services_, w, [this] { return playback_.track().displayName; });
     optionsWindow_->load();
-    analyser_->useSettingsOf(optionsWindow_->window());
+    analyser_->useSettingsOf(*optionsWindow_);
     skin::applyStartupSkin(w, state_.skin, kSkinnedButtons, kSkinnedLabels);
     playback_.stop();
     transport_->showState(playback_.state());

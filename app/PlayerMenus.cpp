@@ -2,7 +2,6 @@
 // context menu, and the keyboard shortcut of the options window.
 #include "MainWindowUnits.h"
 #include "OptionsWindow.h"
-#include "OptionsWindowUnits.h"
 #include "Player.h"
 #include "PlayerCommands.h"
 
@@ -23,11 +22,8 @@ void Player::offerMenus(tk::Window& window) {
     // The tray toggle is the options window's check box, so both always agree.
     auto* tray = new QAction(QStringLiteral("在系统栏显示图标"), widget);
     tray->setCheckable(true);
-    tk::Unit& trayBox = *optionsWindow_->window().unit(ui::options_window::kShowTrayIcon);
-    QObject::connect(tray, &QAction::triggered, widget, [this, &trayBox](bool checked) {
-        trayBox.setChecked(checked);
-        optionsWindow_->updateTrayIcon();
-    });
+    QObject::connect(tray, &QAction::triggered, widget,
+                     [this](bool checked) { optionsWindow_->setShowsTrayIcon(checked); });
     auto* showHide = new QAction(QStringLiteral("显示/隐藏主窗口"), widget);
     QObject::connect(showHide, &QAction::triggered, widget, [this] { toggleMainWindow(); });
     auto* exit = new QAction(QStringLiteral("退出"), widget);

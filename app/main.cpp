@@ -68,7 +68,11 @@ int main(int argc, char* argv[]) {
         qputenv("QT_NO_GLIB", "1");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvo"));
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    // Unhinted: the glyphs as drawn. Hinting the CJK font made FreeType's auto-hinter read a
+    // set of reference glyphs of its own, which kept 1 MB more of the font file resident.
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"), 9);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
 
     const auto site = app::MakerSite::choose(
         options->site, qEnvironmentVariable(app::MakerSite::EnvironmentVariable), &message);

@@ -14,12 +14,16 @@ QStringList windowNames() {
             QStringLiteral("about"), QStringLiteral("picks")};
 }
 
-std::unique_ptr<tk::Window> buildWindow(const QString& windowName, QWidget* owner) {
+tk::WindowSpec windowSpec(const QString& windowName) {
     QString error;
-    const auto spec = tk::loadWindowSpec(layoutPath(windowName), &error);
+    auto spec = tk::loadWindowSpec(layoutPath(windowName), &error);
     if (!spec)
         qFatal("%s", qPrintable(error));
-    return std::make_unique<tk::Window>(*spec, owner);
+    return std::move(*spec);
+}
+
+std::unique_ptr<tk::Window> buildWindow(const QString& windowName, QWidget* owner) {
+    return std::make_unique<tk::Window>(windowSpec(windowName), owner);
 }
 
 } // namespace ui

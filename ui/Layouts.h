@@ -7,7 +7,8 @@
 class QWidget;
 namespace tk {
 class Window;
-}
+struct WindowSpec;
+} // namespace tk
 
 namespace ui {
 
@@ -19,5 +20,7 @@ QStringList windowNames();                     // main, options, properties, abo
 // a window of its own). The data is part of the program: data that does not parse is a
 // broken build, and ends it with the reason.
 std::unique_ptr<tk::Window> buildWindow(const QString& windowName, QWidget* owner = nullptr);
+// The same data, parsed but not built.
+tk::WindowSpec windowSpec(const QString& windowName);
 
 } // namespace ui

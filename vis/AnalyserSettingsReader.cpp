@@ -1,8 +1,10 @@
 #include "AnalyserSettingsReader.h"
 
+#include "LayoutData.h"
 #include "OptionsWindowUnits.h"
 #include "Window.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace vis {
@@ -33,7 +35,42 @@ const QString* const kUnitNames[ControlCount] = {
     &ui::options_window::kBottomColour,
 };
 
+QString missingUnit(int control) {
+    return QStringLiteral("the options window has no unit %1").arg(*kUnitNames[control]);
+}
+
 } // namespace
+
+std::optional<AnalyserSettings> AnalyserSettingsReader::fromLayout(const tk::WindowSpec& options,
+                                                                   QString* error) {
+    std::array<const tk::UnitSpec*, ControlCount> specs{};
+    for (int c = 0; c < ControlCount; ++c) {
+        specs[c] = options.unit(*kUnitNames[c]);
+        if (!specs[c]) {
+            if (error)
+                *error = missingUnit(c);
+            return std::nullopt;
+        }
+    }
+    // What the controls start at: a slider keeps its position within its range.
+    const auto position = [&specs](int c) {
+        const tk::UnitSpec& s = *specs[c];
+        return std::clamp(s.position, s.rangeMin, std::max(s.rangeMin, s.rangeMax));
+    };
+    AnalyserSettings s;
+    s.barWidth = position(BarWidth);
+    s.barGap = position(BarGap);
+    s.bandFall = position(BandFall);
+    s.peakFall = position(PeakFall);
+    s.peakDelay = position(PeakDelay);
+    s.showBars = specs[ShowBars]->checked;
+    s.showPeaks = specs[ShowPeaks]->checked;
+    s.peakColour = specs[PeakColour]->colour;
+    s.topColour = specs[TopColour]->colour;
+    s.middleColour = specs[MiddleColour]->colour;
+    s.bottomColour = specs[BottomColour]->colour;
+    return s;
+}
 
 std::unique_ptr<AnalyserSettingsReader> AnalyserSettingsReader::create(const tk::Window& options,
                                                                        QString* error) {
@@ -43,7 +80,7 @@ std::unique_ptr<AnalyserSettingsReader> AnalyserSettingsReader::create(const tk:
         const tk::Unit* unit = options.unit(*kUnitNames[c]);
         if (!unit) {
             if (error)
-                *error = QStringLiteral("the options window has no unit %1").arg(*kUnitNames[c]);
+                *error = missingUnit(c);
             return nullptr;
         }
         reader->units_[c] = unit;

@@ -6,10 +6,12 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace tk {
 class Unit;
 class Window;
+struct WindowSpec;
 } // namespace tk
 
 namespace vis {
@@ -23,6 +25,10 @@ class AnalyserSettingsReader {
     // Null, and the missing unit's name in `error`, when the window lacks one of them.
     static std::unique_ptr<AnalyserSettingsReader> create(const tk::Window& options,
                                                           QString* error);
+    // The settings the page's layout data starts its controls with, before any control exists;
+    // nothing, and the missing unit's name in `error`, when the data lacks one of them.
+    static std::optional<AnalyserSettings> fromLayout(const tk::WindowSpec& options,
+                                                      QString* error);
 
     const AnalyserSettings& read() const;
 

@@ -97,7 +97,17 @@ TEST_F(StartUp, OptionsWindowIsLoadedHiddenWithItsPagesArranged) {
     installEngine(false);
     ASSERT_TRUE(startPlayer());
     ASSERT_NE(player->optionsWindow(), nullptr);
-    tk::Window& options = player->optionsWindow()->window();
+    // Its widgets are made when the window is first wanted: until then its layout data gives
+    // what the rest of the player needs, and a change made from outside carries over.
+    app::OptionsWindow& loaded = *player->optionsWindow();
+    EXPECT_FALSE(loaded.isMade());
+    EXPECT_EQ(loaded.analyserSettings(), vis::AnalyserSettings{});
+    loaded.setShowsTrayIcon(true);
+    EXPECT_TRUE(trayIcon.visible);
+    tk::Window& options = loaded.window();
+    EXPECT_TRUE(options.unit(QString::fromUtf8("常规选择框系统栏显示图标"))->isChecked());
+    EXPECT_TRUE(trayIcon.visible);
+    loaded.setShowsTrayIcon(false);
     EXPECT_FALSE(options.widget()->isVisible());
     EXPECT_EQ(options.widget()->parentWidget(), player->mainWindow()->widget());
     EXPECT_EQ(options.width(), 558);

@@ -19,6 +19,8 @@ TEST(AnalyserSettingsReader, FollowsThePagesControls) {
     const auto reader = vis::AnalyserSettingsReader::create(options, &error);
     ASSERT_TRUE(reader) << error.toStdString();
     EXPECT_EQ(reader->read(), vis::AnalyserSettings{}); // the page's initial values
+    // The layout data alone gives the same, before any control exists.
+    EXPECT_EQ(vis::AnalyserSettingsReader::fromLayout(*spec, &error), vis::AnalyserSettings{});
 
     options.unit(QString::fromUtf8("视觉效果滑块条间隔"))->setPosition(4);
     options.unit(QString::fromUtf8("视觉效果选择框显示顶峰"))->setChecked(false);
@@ -31,6 +33,8 @@ TEST(AnalyserSettingsReader, FollowsThePagesControls) {
 
     tk::Window empty(tk::WindowSpec{});
     EXPECT_FALSE(vis::AnalyserSettingsReader::create(empty, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("视觉效果滑块条宽度")));
+    EXPECT_FALSE(vis::AnalyserSettingsReader::fromLayout(tk::WindowSpec{}, &error));
     EXPECT_TRUE(error.contains(QString::fromUtf8("视觉效果滑块条宽度")));
 }
 
