@@ -1,8 +1,10 @@
 #include "CommandLine.h"
+#include "HostLookup.h"
+#include "ModuleHttpReader.h"
 #include "NetworkRoutes.h"
 #include "Player.h"
+#include "ProcessMemory.h"
 #include "QtConnectivityCheck.h"
-#include "QtHttpReader.h"
 #include "QtServices.h"
 #include "SingleInstance.h"
 #include "SiteFetch.h"
@@ -35,6 +37,7 @@ bool saveScreenshot(const QWidget* window, const QString& path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    platform::shareOneHeap();
     // The options first: --help and --version need no display. Arguments are UTF-8 whatever
     // the locale says.
     QStringList arguments;
@@ -85,9 +88,12 @@ int main(int argc, char* argv[]) {
     tk::QtFileDialog fileDialog;
     tk::QtTrayIcon trayIcon;
     tk::QtWebOpener webOpener;
-    tk::QtHttpReader http;
+    // Qt Network is loaded only when something is read: the connectivity check asks the
+    // resolver for the site's address first, so an offline player never loads it.
+    tk::ModuleHttpReader http(QApplication::applicationDirPath() +
+                              QStringLiteral("/libtarvo-http.so"));
     tk::QtConnectivityCheck online(http, site->homePage(), app::SiteRequestTimeoutMs,
-                                   platform::systemHasNoDefaultRoute);
+                                   platform::systemHasNoDefaultRoute, platform::lookUpHost);
     const tk::Services services{&messageBox, &fileDialog, &trayIcon, &webOpener, &http, &online};
 
     // Frames of the analyser go straight into the window on X11.

@@ -1,7 +1,6 @@
 #include "MusicFolder.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 namespace platform {
@@ -10,19 +9,47 @@ Environment processEnvironment() {
     return [](const QString& name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); };
 }
 
+namespace {
+
+bool startsName(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+bool continuesName(QChar c) {
+    return startsName(c) || (c >= u'0' && c <= u'9');
+}
+
+} // namespace
+
+// $NAME and ${NAME} (a letter or _ first, then letters, digits or _) give the variable's value;
+// anything else stays as written. Parsed by hand: a regular expression would compile (and
+// keep) a matcher for the one call at start-up.
 QString expandVariables(const QString& text, const Environment& environment) {
-    static const QRegularExpression reference(
-        QStringLiteral(R"(\$\{([A-Za-z_][A-Za-z0-9_]*)\}|\$([A-Za-z_][A-Za-z0-9_]*))"));
     QString result;
-    qsizetype last = 0;
-    for (auto it = reference.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.mid(last, match.capturedStart() - last);
-        const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-        result += environment(name);
-        last = match.capturedEnd();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype dollar = text.indexOf(u'$', i);
+        if (dollar < 0)
+            break;
+        result += text.mid(i, dollar - i);
+        const bool braced = dollar + 1 < text.size() && text[dollar + 1] == u'{';
+        qsizetype start = dollar + (braced ? 2 : 1);
+        qsizetype end = start;
+        if (end < text.size() && startsName(text[end])) {
+            ++end;
+            while (end < text.size() && continuesName(text[end]))
+                ++end;
+        }
+        const bool closed = braced && end < text.size() && text[end] == u'}';
+        if (end == start || (braced && !closed)) {
+            result += u'$'; // not a reference: the dollar stands for itself
+            i = dollar + 1;
+            continue;
+        }
+        result += environment(text.mid(start, end - start));
+        i = closed ? end + 1 : end;
     }
-    result += text.mid(last);
+    result += text.mid(i);
     return result;
 }
 
@@ -34,12 +61,17 @@ QString musicDirFromUserDirs(const QString& path) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QTextStream in(&file);
-    static const QRegularExpression line(
-        QStringLiteral(R"re(^\s*XDG_MUSIC_DIR\s*=\s*"(.*)"\s*$)re"));
+    const QString key = QStringLiteral("XDG_MUSIC_DIR");
     while (!in.atEnd()) {
-        const QRegularExpressionMatch match = line.match(in.readLine());
-        if (match.hasMatch())
-            return match.captured(1);
+        const QString line = in.readLine().trimmed();
+        if (!line.startsWith(key))
+            continue;
+        const QString value = line.mid(key.size()).trimmed();
+        if (!value.startsWith(u'='))
+            continue;
+        const QString quoted = value.mid(1).trimmed();
+        if (quoted.size() >= 2 && quoted.startsWith(u'"') && quoted.endsWith(u'"'))
+            return quoted.mid(1, quoted.size() - 2);
     }
     return {};
 }

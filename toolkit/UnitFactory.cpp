@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResource>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -127,8 +128,15 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
 QByteArray skinPicture(const QString& path) {
     if (path.isEmpty())
         return {};
-    QFile file(QStringLiteral(":/skin/") + path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QResource resource(QStringLiteral(":/skin/") + path);
+    if (!resource.isValid())
+        return {};
+    // Stored as they are (pictures that do not compress), the bytes are read where the program
+    // holds them instead of being copied.
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
+    return resource.uncompressedData();
 }
 
 QObject* createUnitObject(const UnitSpec& spec, QWidget* window) {

@@ -3,7 +3,7 @@
 # sound server's CPU, with the player under Xvfb playing a 5-minute 192 kbit/s MP3 (its default
 # track) into a private PulseAudio null sink, the analyser on screen.
 #
-# Usage: player-thread-figures.sh BUILD_DIR [SECONDS]   (BUILD_DIR holds tarvo and libbass*.so)
+# Usage: player-thread-figures.sh BUILD_DIR [SECONDS]   (BUILD_DIR holds tarvo and its libraries)
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-20}
@@ -23,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/prog" "$work/home" "$work/run" && chmod 700 "$work/run"
-cp "$build/tarvo" "$build"/libbass*.so "$work/prog/"
+cp "$build/tarvo" "$build"/lib*.so "$work/prog/"
 ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi \
     -i "anoisesrc=d=300:c=pink:r=44100:a=0.2:seed=7" -ac 2 -c:a libmp3lame -b:a 192k \
     "$work/prog/2.mp3"

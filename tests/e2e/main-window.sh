@@ -19,9 +19,14 @@ player=$!
 
 geometry=""
 caption=""
+network="(window not found)"
 if id=$(player_window "$player"); then
     geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
     caption=$(window_caption "$id")
+    # The connectivity check has run by now (0.3 s after the window); the default site's name
+    # (under .example) never resolves, so the player is offline and never loads Qt Network.
+    sleep 1.5
+    network=$(grep -c 'libQt6Network' "/proc/$player/maps" || true)
 fi
 status=0
 wait "$player" || status=$?
@@ -30,6 +35,7 @@ cat "$shot.log"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$status" -eq 0 ] || fail "the player exited with $status"
 [ "$geometry" = "320x355" ] || fail "main window geometry is '$geometry', expected 320x355"
+[ "$network" = "0" ] || fail "an offline player mapped Qt Network: $network mappings"
 case "$caption" in
 *Tarvo播放器) ;;
 *) fail "main window caption is '$caption', expected it to end in Tarvo播放器" ;;

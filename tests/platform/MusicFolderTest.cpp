@@ -19,6 +19,7 @@ TEST(ExpandVariables, ReplacesBothFormsAndDropsUnknownNames) {
     EXPECT_EQ(platform::expandVariables("/x/$NOPE/y", env), "/x//y");
     EXPECT_EQ(platform::expandVariables("no references", env), "no references");
     EXPECT_EQ(platform::expandVariables("cost $5", env), "cost $5");
+    EXPECT_EQ(platform::expandVariables("${SUB and $", env), "${SUB and $");
 }
 
 TEST(MusicFolder, ReadsTheUserDirsFileAndExpandsIt) {
@@ -27,7 +28,7 @@ TEST(MusicFolder, ReadsTheUserDirsFileAndExpandsIt) {
     QFile file(QDir(config.path()).filePath("user-dirs.dirs"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-               "XDG_MUSIC_DIR=\"$HOME/音乐\"\n");
+               "XDG_MUSIC_DIRS=\"/not/this\"\n  XDG_MUSIC_DIR = \"$HOME/音乐\"  \n");
     file.close();
     const auto env = environmentOf({{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", config.path()}});
     EXPECT_EQ(platform::musicFolder(env), QString::fromUtf8("/home/ana/音乐"));

@@ -1,0 +1,11 @@
+#include "ProcessMemory.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+void shareOneHeap() {
+    mallopt(M_ARENA_MAX, 1);
+}
+
+} // namespace platform
