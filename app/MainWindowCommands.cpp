@@ -2,6 +2,7 @@
 
 #include "AboutWindowUnits.h"
 #include "EdgeAutoHide.h"
+#include "HtmlView.h"
 #include "Layouts.h"
 #include "MainWindowUnits.h"
 #include "PicksWindowUnits.h"
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QWidget>
 
 namespace app {
@@ -65,9 +65,6 @@ void MainWindowCommands::bind() {
         onPanelNavigation(args.address);
         return true;
     });
-    // The panel never navigates by itself: its links go to the browser.
-    if (auto* browser = qobject_cast<QTextBrowser*>(window_.unit(units::kPanelBrowser)->object()))
-        browser->setOpenLinks(false);
     updateEdgeTimer();
 }
 
@@ -226,10 +223,9 @@ void MainWindowCommands::showPicksPanelWhenOnline() {
             return; // the banner keeps its place
         cover.setVisible(false);
         if (services_.httpReader) {
-            auto* browser =
-                qobject_cast<QTextBrowser*>(window_.unit(units::kPanelBrowser)->object());
-            if (browser)
-                fetchSitePage(*services_.httpReader, site_.panelPage(), browser);
+            if (auto* view =
+                    qobject_cast<tk::HtmlView*>(window_.unit(units::kPanelBrowser)->object()))
+                fetchSitePage(*services_.httpReader, site_.panelPage(), view->browser());
         }
         services_.connectivityCheck->check(context, [&cover](bool stillOnline) {
             if (!stillOnline)

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "FontWarmUp.h"
 #include "HostLookup.h"
 #include "ModuleHttpReader.h"
 #include "NetworkRoutes.h"
@@ -69,7 +70,10 @@ int main(int argc, char* argv[]) {
     // (measured under Xvfb), and the player needs nothing that only runs in GLib's loop.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // The font configuration is read while Qt connects to the display.
+    platform::FontWarmUp fonts;
     QApplication application(argc, argv);
+    fonts.wait();
     QApplication::setApplicationName(QStringLiteral("tarvo"));
     // Unhinted: the glyphs as drawn. Hinting the CJK font made FreeType's auto-hinter read a
     // set of reference glyphs of its own, which kept 1 MB more of the font file resident.

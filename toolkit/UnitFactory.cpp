@@ -1,5 +1,7 @@
 #include "UnitFactory.h"
 
+#include "HtmlView.h"
+
 #include "PictureBox.h"
 #include "PictureButton.h"
 #include "TransparentLabel.h"
@@ -18,7 +20,6 @@
 #include <QResource>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 
@@ -113,8 +114,7 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
     case Kind::ColourPicker:
         return new QPushButton(window);
     case Kind::HtmlView: {
-        auto* view = new QTextBrowser(window);
-        view->setOpenLinks(false);
+        auto* view = new HtmlView(window);
         view->setProperty("address", spec.url);
         return view;
     }

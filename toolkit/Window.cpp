@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "HtmlView.h"
+
 #include "PictureButton.h"
 #include "PictureDecoding.h"
 #include "UnitFactory.h"
@@ -16,7 +18,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -134,8 +135,8 @@ void Window::connectUnit(Unit& unit, const UnitSpec& spec) {
         connect(timer, &QTimer::timeout, this, report(EventKind::Tick));
     else if (auto* slider = qobject_cast<QSlider*>(object))
         connect(slider, &QSlider::valueChanged, this, report(EventKind::PositionChanged));
-    else if (auto* view = qobject_cast<QTextBrowser*>(object))
-        connect(view, &QTextBrowser::anchorClicked, this, [this, name](const QUrl& address) {
+    else if (auto* view = qobject_cast<HtmlView*>(object))
+        connect(view, &HtmlView::anchorClicked, this, [this, name](const QUrl& address) {
             EventArgs args;
             args.address = address.toString();
             fire(name, EventKind::AboutToNavigate, args);

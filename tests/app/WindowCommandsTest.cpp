@@ -1,3 +1,4 @@
+#include "HtmlView.h"
 #include "LocalHttpServer.h"
 #include "MainWindowCommands.h"
 #include "OptionsWindow.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWidget>
 
 namespace {
@@ -117,11 +119,26 @@ TEST_F(WindowCommandsTest, AboutClosesFromItsPictureAndLinksGoToTheBrowser) {
 }
 
 TEST_F(WindowCommandsTest, ThePicksPanelShowsWhenTheSiteAnswers) {
-    // The check at start-up asked the site's home page, which this server does not have.
+    // The check at start-up asked the site's home page, which this server does not have: the
+    // panel's browser was never made.
+    auto* view = qobject_cast<tk::HtmlView*>(unit("超文本浏览框1").object());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->hasBrowser());
     server.put(QStringLiteral("/index.html"), "home");
-    server.put(QStringLiteral("/gg/gg.html"), "<p>每日精选</p>");
+    server.put(QStringLiteral("/gg/gg.html"),
+               "<p>每日精选 <a href=\"http://127.0.0.1/x\">看</a></p>");
     commands().showPicksPanelWhenOnline();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !unit("图片框4").isVisible(); }, 5000));
+    ASSERT_TRUE(view->hasBrowser());
+    QTextBrowser* browser = view->browser();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->toPlainText().isEmpty(); }, 5000));
+    EXPECT_EQ(browser->toPlainText(), QString::fromUtf8("每日精选 看"));
+    EXPECT_EQ(browser->geometry(), view->rect());
+    // Its links go to the web browser, not into the panel.
+    emit browser->anchorClicked(QUrl(QStringLiteral("http://127.0.0.1/x")));
+    EXPECT_EQ(webOpener.opened.value(webOpener.opened.size() - 1),
+              QStringLiteral("http://127.0.0.1/x"));
+    EXPECT_EQ(browser->toPlainText(), QString::fromUtf8("每日精选 看"));
 }
 
 TEST_F(WindowCommandsTest, TrayIconMenuAndTipFollowTheCaption) {
