@@ -17,27 +17,34 @@ using namespace ui::options_window;
 
 OptionsWindow::OptionsWindow(const tk::Services& services, tk::Window& mainWindow,
                              std::function<QString()> currentTitle)
-    : services_(services), mainWindow_(mainWindow), currentTitle_(std::move(currentTitle)),
-      spec_(ui::windowSpec(QStringLiteral("options"))) {}
+    : services_(services), mainWindow_(mainWindow), currentTitle_(std::move(currentTitle)) {}
 
 OptionsWindow::~OptionsWindow() = default;
 
 void OptionsWindow::load() {
+    ensureLoaded();
+    // What the created steps do outside the window happens now; the rest when it is made.
+    updateTrayIcon();
+}
+
+void OptionsWindow::ensureLoaded() const {
+    if (spec_)
+        return;
+    spec_ = ui::windowSpec(QStringLiteral("options"));
     QString error;
-    const auto settings = vis::AnalyserSettingsReader::fromLayout(spec_, &error);
+    const auto settings = vis::AnalyserSettingsReader::fromLayout(*spec_, &error);
     if (!settings)
         qFatal("%s", qPrintable(error)); // the layout data is part of the program
     startingSettings_ = *settings;
-    const tk::UnitSpec* tray = spec_.unit(kShowTrayIcon);
+    const tk::UnitSpec* tray = spec_->unit(kShowTrayIcon);
     showsTrayIcon_ = tray && tray->checked;
-    // What the created steps do outside the window happens now; the rest when it is made.
-    updateTrayIcon();
 }
 
 tk::Window& OptionsWindow::window() {
     if (window_)
         return *window_;
-    window_ = std::make_unique<tk::Window>(spec_, mainWindow_.widget());
+    ensureLoaded();
+    window_ = std::make_unique<tk::Window>(*spec_, mainWindow_.widget());
     bindHandlers();
     window_->unit(kShowTrayIcon)->setChecked(showsTrayIcon_);
     window_->load();
@@ -49,14 +56,21 @@ tk::Window& OptionsWindow::window() {
 }
 
 const vis::AnalyserSettings& OptionsWindow::analyserSettings() const {
-    return settingsReader_ ? settingsReader_->read() : startingSettings_;
+    if (settingsReader_)
+        return settingsReader_->read();
+    ensureLoaded();
+    return startingSettings_;
 }
 
 bool OptionsWindow::showsTrayIcon() const {
-    return window_ ? window_->unit(kShowTrayIcon)->isChecked() : showsTrayIcon_;
+    if (window_)
+        return window_->unit(kShowTrayIcon)->isChecked();
+    ensureLoaded();
+    return showsTrayIcon_;
 }
 
 void OptionsWindow::setShowsTrayIcon(bool shows) {
+    ensureLoaded();
     if (window_)
         window_->unit(kShowTrayIcon)->setChecked(shows);
     else

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vis {
 class AnalyserSettingsReader;
@@ -26,6 +27,7 @@ class OptionsWindow {
                   std::function<QString()> currentTitle);
     ~OptionsWindow();
 
+    // Reads the layout data (also done by the first call that needs it).
     void load();
     // The window, made (hidden, its created steps run) at the first call.
     tk::Window& window();
@@ -48,9 +50,11 @@ class OptionsWindow {
     tk::Services services_;
     tk::Window& mainWindow_;
     std::function<QString()> currentTitle_;
-    tk::WindowSpec spec_;
-    vis::AnalyserSettings startingSettings_; // from the layout data, until the window is made
-    bool showsTrayIcon_ = false;             // likewise
+    void ensureLoaded() const;
+
+    mutable std::optional<tk::WindowSpec> spec_;     // read at the first need
+    mutable vis::AnalyserSettings startingSettings_; // from the layout data, until it is made
+    mutable bool showsTrayIcon_ = false;             // likewise
     std::unique_ptr<tk::Window> window_;
     std::unique_ptr<vis::AnalyserSettingsReader> settingsReader_;
 };

@@ -28,6 +28,9 @@ namespace {
 
 namespace units = ui::main_window;
 
+// The engine's default output.
+constexpr int kOutputDevice = -1;
+
 // How long after the window appears the picks panel's connectivity check starts.
 constexpr int kNetworkCheckDelayMs = 300;
 
@@ -50,9 +53,10 @@ Player::Player(const tk::Services& services, const QString& programDirectory, Ma
     : services_(services), programDirectory_(programDirectory), site_(std::move(site)),
       timeDisplay_(state_.skin, *services.messageBox) {
     timeDisplay_.loadStrip(tk::skinPicture(QStringLiteral("led/digits.bmp")));
-    // The engine maps while the windows are built; the created steps check it. After the
-    // strip, so that Qt's image plugins are not queued behind it in the dynamic loader.
-    playback_.beginLoadingEngine(programDirectory_);
+    // The engine maps, and once it has shown its version starts on the default output, while
+    // the windows are built; the created steps check it. After the strip, so that Qt's image
+    // plugins are not queued behind it in the dynamic loader.
+    playback_.beginLoadingEngine(programDirectory_, kOutputDevice);
 }
 
 Player::~Player() {
@@ -121,7 +125,7 @@ bool Player::onMainWindowCreated() {
         w.setVisible(false); // the process ends; the window never appears
         return true;
     }
-    playback_.startEngine();
+    playback_.startEngine(kOutputDevice);
     loadDefaultTrack();
     saveButtonPictures();
     state_.musicFolder = platform::musicFolder();
@@ -131,16 +135,21 @@ bool Player::onMainWindowCreated() {
 
     optionsWindow_ = std::make_unique<OptionsWindow>(
         services_, w, [this] { return playback_.track().displayName; });
-    optionsWindow_->load();
     analyser_->useSettingsOf(*optionsWindow_);
     skin::applyStartupSkin(w, state_.skin, kSkinnedButtons, kSkinnedLabels);
     playback_.stop();
     transport_->showState(playback_.state());
     createSliders();
-    analyser_->captureBackground();
     offerMenus(w);
     offerShortcuts(w);
     w.setDropHandler([this](const QStringList& files) { openFiles(files); });
+    // What the window need not show when it first maps happens in the next turn of the event
+    // loop: the hidden options window's data, and the analyser's background, which is a
+    // snapshot of the shown window.
+    QTimer::singleShot(0, mainWindow_.get(), [this] {
+        optionsWindow_->load();
+        analyser_->captureBackground();
+    });
     // The network is asked once the window is up: loading its modules would delay it.
     QTimer::singleShot(kNetworkCheckDelayMs, mainWindow_.get(),
                        [this] { windowCommands_->showPicksPanelWhenOnline(); });

@@ -47,16 +47,34 @@ EngineLibrary::~EngineLibrary() {
     finishBeginLoading();
 }
 
-void EngineLibrary::beginLoading(const QString& directory) {
+void EngineLibrary::beginLoading(const QString& directory, std::optional<int> startDevice) {
     finishBeginLoading();
     const QString path = QDir(directory).absoluteFilePath(fileName());
     if (!QFileInfo(path).isFile())
         return;
     // dlopen keeps its own count per handle: closing this one never unloads what QLibrary
     // loaded. Lazy and local, as QLibrary opens it, so both get the same mapping.
-    loader_ = std::thread([this, file = QFile::encodeName(path)] {
+    loader_ = std::thread([this, startDevice, file = QFile::encodeName(path)] {
         early_ = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (!early_ || !startDevice)
+            return;
+        // Only an engine of the right version is started: load() refuses any other.
+        const auto version =
+            reinterpret_cast<decltype(&BASS_GetVersion)>(dlsym(early_, "BASS_GetVersion"));
+        const auto start = reinterpret_cast<decltype(&BASS_Init)>(dlsym(early_, "BASS_Init"));
+        if (version && start && version() == BASS_VERSION) {
+            start(*startDevice, 44100, 0, nullptr, nullptr); // its result is not checked
+            startedOn_ = startDevice;
+        }
     });
+}
+
+bool EngineLibrary::takeEarlyStart(int device) {
+    if (loader_.joinable())
+        loader_.join();
+    const bool started = startedOn_ == device;
+    startedOn_.reset();
+    return started;
 }
 
 void EngineLibrary::finishBeginLoading() {

@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace playback {
@@ -29,9 +30,13 @@ class EngineLibrary {
     EngineLibrary& operator=(const EngineLibrary&) = delete;
 
     // Starts mapping the engine from `directory` on a second thread, so that the rest of
-    // start-up runs meanwhile: the engine pulls in well over a hundred shared libraries.
-    // load() then finds them in memory (or waits for them); nothing is checked here.
-    void beginLoading(const QString& directory);
+    // start-up runs meanwhile. load() then finds it in memory (or waits for it) and checks it.
+    // With `startDevice`, an engine that reports the version the player speaks is also
+    // initialised there on that device (its sound server connection takes a few round trips),
+    // as start() would.
+    void beginLoading(const QString& directory, std::optional<int> startDevice = {});
+    // Whether the second thread initialised the engine on `device`; once true, false after.
+    bool takeEarlyStart(int device);
 
     // Loads the engine from `directory`. `detail` receives the loader's own explanation of an
     // unusable file or the version found.
@@ -63,7 +68,8 @@ class EngineLibrary {
     void finishBeginLoading();
 
     std::unique_ptr<QLibrary> library_;
-    void* early_ = nullptr; // the second thread's handle, closed once load() is done
+    void* early_ = nullptr;        // the second thread's handle, closed once load() is done
+    std::optional<int> startedOn_; // the device the second thread initialised the engine on
     std::thread loader_;
     bool loaded_ = false;
 };

@@ -52,8 +52,8 @@ QString PlaybackModel::engineFileName() {
     return EngineLibrary::fileName();
 }
 
-void PlaybackModel::beginLoadingEngine(const QString& directory) {
-    engine_->beginLoading(directory);
+void PlaybackModel::beginLoadingEngine(const QString& directory, std::optional<int> startDevice) {
+    engine_->beginLoading(directory, startDevice);
 }
 
 PlaybackModel::EngineStatus PlaybackModel::loadEngine(const QString& directory, QString* detail) {
@@ -78,7 +78,8 @@ void PlaybackModel::startEngine(int device) {
     if (!engine_->isLoaded())
         return;
     // A failed initialisation is not fatal: every stream call then fails and nothing loads.
-    engine_->init(device, 44100, 0, nullptr, nullptr);
+    if (!engine_->takeEarlyStart(device))
+        engine_->init(device, 44100, 0, nullptr, nullptr);
     engine_->streamFree(stream_);
     engineStarted_ = true;
 }

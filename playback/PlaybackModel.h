@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace playback {
@@ -39,7 +40,9 @@ class PlaybackModel : public QObject {
     // --- The engine library (found by name in the program's directory).
     static QString engineFileName();
     // Starts mapping the engine on a second thread; loadEngine() then finds it in memory.
-    void beginLoadingEngine(const QString& directory);
+    // With `startDevice`, an engine of the right version is also started on that device there,
+    // and startEngine(startDevice) then finds it started.
+    void beginLoadingEngine(const QString& directory, std::optional<int> startDevice = {});
     // `detail` receives the loader's explanation of an unusable file or the version found.
     EngineStatus loadEngine(const QString& directory, QString* detail = nullptr);
     bool isEngineLoaded() const;

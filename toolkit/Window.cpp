@@ -64,7 +64,11 @@ void Window::build() {
     w->setWindowTitle(spec_.caption);
     w->setGeometry(spec_.left, spec_.top, spec_.width, spec_.height);
     if (!spec_.icon.isEmpty()) {
-        w->setWindowIcon(QIcon(decodePixmap(skinPicture(spec_.icon))));
+        // The icon shows in the desktop's task lists, not in the window: it is decoded (with
+        // its image plugin loaded) in the first turn of the event loop, after the window maps.
+        QTimer::singleShot(0, w, [w, icon = spec_.icon] {
+            w->setWindowIcon(QIcon(decodePixmap(skinPicture(icon))));
+        });
     }
     const QPixmap background =
         spec_.background.isEmpty() ? QPixmap() : decodePixmap(skinPicture(spec_.background));

@@ -36,9 +36,10 @@ TEST_F(PlaybackModelTest, OpeningFiftyFilesKeepsOneStreamAndNothingElse) {
     QTest::qWait(50);
     EXPECT_EQ(threadCount(), threads);
     EXPECT_EQ(openDescriptorCount(), descriptors);
-    if (residentMemoryIsMeaningful())
+    if (residentMemoryIsMeaningful()) {
         EXPECT_LE(std::abs(residentKiB() - resident), 2048)
             << "resident after one open " << resident << " KiB";
+    }
     RecordProperty("ResidentAfterOneKiB", static_cast<int>(resident));
     RecordProperty("ResidentAfterFiftyKiB", static_cast<int>(residentKiB()));
 }
@@ -164,6 +165,21 @@ TEST_F(PlaybackModelTest, VolumeIsKeptAndMuteSilencesWithoutForgettingIt) {
     EXPECT_EQ(engineVolume(), 0u); // also for the next track
     ASSERT_TRUE(model.toggleMute());
     EXPECT_EQ(engineVolume(), 70u);
+}
+
+// The engine may be started on the thread that maps it: startEngine then takes it as started,
+// and it plays.
+TEST(PlaybackModelStart, AnEngineStartedWhileItLoadsIsStartedOnceAndPlays) {
+    playback::PlaybackModel early;
+    early.beginLoadingEngine(QStringLiteral(TARVO_BUILD_DIR), 0);
+    ASSERT_EQ(early.loadEngine(QStringLiteral(TARVO_BUILD_DIR)),
+              playback::PlaybackModel::EngineStatus::Loaded);
+    EXPECT_FALSE(early.engine().init(0, 44100, 0, nullptr, nullptr)); // it runs already
+    EXPECT_EQ(early.engine().errorGetCode(), BASS_ERROR_ALREADY);
+    early.startEngine(0);
+    ASSERT_TRUE(early.open(QStringLiteral(TARVO_AUDIO_DIR "/sine440-44k1-stereo-128k.mp3")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return early.positionMs() > 200; }, 3000));
+    early.releaseEngine();
 }
 
 } // namespace

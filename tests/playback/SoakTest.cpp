@@ -107,8 +107,9 @@ TEST_F(Soak, FiveThousandRandomCommandsLeaveTheModelConsistentAndNothingBehind) 
     QTest::qWait(50);
     EXPECT_EQ(threadCount(), threads);
     EXPECT_EQ(openDescriptorCount(), descriptors);
-    if (residentMemoryIsMeaningful())
+    if (residentMemoryIsMeaningful()) {
         EXPECT_LE(residentKiB() - resident, 2048) << "resident " << resident << " KiB at the start";
+    }
 }
 
 } // namespace
