@@ -35,9 +35,11 @@ void Player::bindTransport(tk::Window& window) {
     // The spectrum tick is the window's animation frame: the analyser and a long title move in
     // the same repaint.
     on(units::kSpectrumTimer, E::Tick, [this, &t](auto&) {
-        const tk::ScreenFrameBatch frame; // both reach the screen in one write
-        analyser_->onSpectrumTick();
+        // Both reach the screen in one write: the title's small frame waits in the connection's
+        // buffer and goes out with the analyser's, which is sent at once.
+        const tk::ScreenFrameBatch frame;
         t.onAnimationFrame();
+        analyser_->onSpectrumTick();
     });
 
     on(units::kProgressThumb, E::LeftPressed, [&t](auto&) { t.onProgressThumbPressed(); });

@@ -9,6 +9,7 @@ LedTimeDisplay::LedTimeDisplay(SkinContext& context, tk::MessageBoxService& mess
     : SkinElement(context), messages_(&messages) {}
 
 bool LedTimeDisplay::loadStrip(const QByteArray& bytes) {
+    shownGlyphs_.clear(); // drawn anew from the new strip
     stripLoaded_ = strip_.loadFromBytes(bytes);
     if (!stripLoaded_) {
         messages_->show(strip_.errorText(), tk::MessageBoxService::ErrorIcon,
@@ -50,6 +51,9 @@ void LedTimeDisplay::ShowTime(tk::Unit& button, int seconds) {
     auto* target = qobject_cast<tk::PictureButton*>(button.widget());
     if (!target)
         return;
+    // The same glyphs are already on the button (the time is read five times a second).
+    if (target->isCanvasShown() && glyphs == shownGlyphs_)
+        return;
     // The glyphs go straight into the button's canvas: no picture is encoded and decoded.
     QImage& picture = target->canvas(QSize(int(glyphs.size()) * g, stripHeight_));
     if (picture.isNull()) {
@@ -64,6 +68,7 @@ void LedTimeDisplay::ShowTime(tk::Unit& button, int seconds) {
         tk::copyImageRect(strip_.image(), glyphs[i] * g, 0, g, stripHeight_, picture, int(i) * g, 0,
                           context().transparentColour);
     target->showCanvas();
+    shownGlyphs_ = glyphs;
 }
 
 } // namespace skin

@@ -5,6 +5,8 @@
 #include "Services.h"
 #include "SkinElement.h"
 
+#include <vector>
+
 namespace skin {
 
 // Draws a playback time in LED digits cut from a strip of twelve equal glyphs (0-9, colon,
@@ -39,6 +41,7 @@ class LedTimeDisplay : public SkinElement {
     static constexpr int kWidth = 65;
 
     tk::MessageBoxService* messages_;
+    std::vector<int> shownGlyphs_; // what the button's canvas shows
     tk::Bitmap strip_;
     bool stripLoaded_ = false;
     bool showMinus_ = false;

@@ -28,6 +28,13 @@ void PictureButton::setPicture(int n, const QByteArray& bytes) {
     repaint();
 }
 
+void PictureButton::showCanvas() {
+    if (canvas_.isShown() && shownPicture() == 1)
+        canvas_.showFrame(rect());
+    else
+        canvas_.show();
+}
+
 void PictureButton::setToggle(bool toggle) {
     toggle_ = toggle;
 }

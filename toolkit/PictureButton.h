@@ -40,8 +40,9 @@ class PictureButton : public QWidget {
     // otherwise black. Null when the size is empty; canvasError() then says why.
     QImage& canvas(QSize size) { return canvas_.image(size); }
     QString canvasError() const { return canvas_.errorText(); }
-    // Shows the canvas as the normal look: one update.
-    void showCanvas() { canvas_.show(); }
+    // Shows the canvas as the normal look: one update, or straight on the screen when the
+    // canvas shows already (see Canvas::showFrame).
+    void showCanvas();
     // Back to picture 1.
     void clearCanvas() { canvas_.clear(); }
     bool isCanvasShown() const { return canvas_.isShown(); }

@@ -17,9 +17,10 @@ bool isOpaque(const QWidget& widget) {
 bool subtractChildrenAbove(const QWidget& parent, qsizetype first, QRegion& region) {
     const QObjectList& children = parent.children(); // in stacking order, the top one last
     for (qsizetype i = first; i < children.size(); ++i) {
-        const auto* child = qobject_cast<const QWidget*>(children[i]);
-        if (!child || child->isWindow() || child->isHidden() ||
-            !region.intersects(child->geometry()))
+        if (!children[i]->isWidgetType())
+            continue;
+        const auto* child = static_cast<const QWidget*>(children[i]);
+        if (child->isWindow() || child->isHidden() || !region.intersects(child->geometry()))
             continue;
         if (!isOpaque(*child))
             return false;
