@@ -12,7 +12,7 @@ work=$(mktemp -d)
 start_xvfb
 trap 'kill "${player:-}" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
 
-cp "$build/tarvo" "$build/libbass.so" "$work/"
+cp "$build/tarvo" "$build/libbass.so" "$build/libbass-sdl.so" "$work/" # SDL: its dummy driver plays
 ffmpeg -nostdin -loglevel error -f lavfi -i "sine=frequency=440:duration=75" -ac 2 \
     -c:a libmp3lame -b:a 128k "$work/2.mp3"
 
