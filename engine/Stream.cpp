@@ -224,16 +224,13 @@ size_t Stream::readAudible(int16_t* out, size_t frames) const {
     return frames;
 }
 
-bool Stream::spectrum(int size, float* magnitudes) {
+void Stream::spectrum(int size, float* magnitudes) {
     std::lock_guard lock(fftMutex_);
     std::unique_ptr<Spectrum>& fft = size == 512 ? fft512_ : fft1024_;
     if (!fft) {
         fft = std::make_unique<Spectrum>(size);
         fftSamples_.resize(1024 * kMaxChannels);
         fftMono_.resize(1024);
-    }
-    if (!fft->valid()) {
-        return false;
     }
     readAudible(fftSamples_.data(), static_cast<size_t>(size));
     const float scale = 1.0f / (32768.0f * static_cast<float>(channels_));
@@ -245,7 +242,6 @@ bool Stream::spectrum(int size, float* magnitudes) {
         fftMono_[static_cast<size_t>(i)] = static_cast<float>(sum) * scale;
     }
     fft->compute(fftMono_.data(), magnitudes);
-    return true;
 }
 
 // ---------------------------------------------------------------- decode thread

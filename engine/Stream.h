@@ -83,7 +83,7 @@ class Stream {
     /** The most frames readAudible() gives. */
     size_t maxReadable() const { return tapFrames_ / 2; }
     /** size (512 or 1024) samples ending at the audible position, channels averaged. */
-    bool spectrum(int size, float* magnitudes);
+    void spectrum(int size, float* magnitudes);
 
     // --- audio thread ---
     struct Rendered {

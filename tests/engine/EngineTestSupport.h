@@ -246,15 +246,16 @@ template <typename F> bool waitFor(int ms, F&& condition) {
     return condition();
 }
 
-/** Plays a file for a moment with the spectrum asked, as the player does; true if it played. */
-inline bool playBriefly(const std::string& name) {
+/** Plays a file for a moment with the spectrum asked, as the player does; true if it played
+ *  a tenth of a second within `withinMs`. */
+inline bool playBriefly(const std::string& name, int withinMs = 1000) {
     const HSTREAM s = BASS_StreamCreateFile(FALSE, fixture(name).c_str(), 0, 0, 0);
     if (s == 0) {
         return false;
     }
     BASS_ChannelPlay(s, TRUE);
     float fft[512];
-    const bool played = waitFor(1000, [&] {
+    const bool played = waitFor(withinMs, [&] {
         return BASS_ChannelGetData(s, fft, BASS_DATA_FFT1024) != static_cast<DWORD>(-1) &&
                BASS_ChannelGetPosition(s) > 4410 * 4;
     });

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace tarvo::enginetest;
 using tarvo::engine::Decoder;
@@ -222,7 +223,6 @@ TEST(EngineRing, ConsumerSkipsWhatCameBeforeAnIndex) {
 
 TEST(EngineSpectrum, SineOnABinReadsItsAmplitude) {
     tarvo::engine::Spectrum fft(1024);
-    ASSERT_TRUE(fft.valid());
     std::vector<float> in(1024), out(512);
     const double pi = std::acos(-1.0);
     for (double a : {0.1, 0.5, 1.0}) {
@@ -231,6 +231,44 @@ TEST(EngineSpectrum, SineOnABinReadsItsAmplitude) {
         fft.compute(in.data(), out.data());
         EXPECT_NEAR(out[64], a, a * 0.01);
         EXPECT_LT(out[70], a * 0.001);
+    }
+}
+
+TEST(EngineSpectrum, AgreesWithADirectTransformOnRandomInput) {
+    // The reference: the definition of the DFT, in double precision, with the same window and
+    // scale (4 / size: a sine of amplitude a reads a).
+    const auto direct = [](const std::vector<float>& in) {
+        const size_t n = in.size();
+        const double pi = std::acos(-1.0);
+        std::vector<double> out(n / 2);
+        for (size_t k = 0; k < n / 2; ++k) {
+            double re = 0, im = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const double windowed = in[i] * (0.5 - 0.5 * std::cos(2 * pi * i / n));
+                const double angle = 2 * pi * static_cast<double>((k * i) % n) / n;
+                re += windowed * std::cos(angle);
+                im -= windowed * std::sin(angle);
+            }
+            out[k] = std::hypot(re, im) * 4.0 / n;
+        }
+        return out;
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    // 8 and 16: the first two stages alone, and one stage after them.
+    for (int size : {8, 16, 512, 1024}) {
+        tarvo::engine::Spectrum fft(size);
+        for (float level : {1.0f, 1e-3f}) {
+            std::vector<float> in(static_cast<size_t>(size));
+            for (float& v : in)
+                v = level * sample(random);
+            std::vector<float> out(static_cast<size_t>(size / 2));
+            fft.compute(in.data(), out.data());
+            const std::vector<double> expected = direct(in);
+            const double peak = *std::max_element(expected.begin(), expected.end());
+            for (size_t k = 0; k < expected.size(); ++k)
+                ASSERT_NEAR(out[k], expected[k], 1e-5 * peak) << "size " << size << " bin " << k;
+        }
     }
 }
 

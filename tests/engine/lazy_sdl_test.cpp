@@ -56,7 +56,8 @@ TEST(EngineLazySdl, SilentDeviceAndSoundServerLeaveSdlUnmappedOtherDriversMapIt)
 
     ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
     EXPECT_TRUE(hasThreadNamed("libbass audio")) << "the output is not the sound server's";
-    EXPECT_TRUE(playBriefly("sine440-44k1-stereo-s16.wav"));
+    // An idle null sink may start a new stream up to two seconds late.
+    EXPECT_TRUE(playBriefly("sine440-44k1-stereo-s16.wav", 4000));
     BASS_Free();
     EXPECT_FALSE(isMapped(kSdl)) << "mapped by the sound server's output";
     EXPECT_FALSE(isMapped(kSdlOutput));
