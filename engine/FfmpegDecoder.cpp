@@ -371,7 +371,7 @@ bool FfmpegDecoder::seek(int64_t frame) {
 
 } // namespace tarvo::engine
 
-extern "C" TARVO_FFMPEG_EXPORT tarvo::engine::Decoder*
+extern "C" TARVO_PLUGIN_EXPORT tarvo::engine::Decoder*
 tarvo_ffmpeg_open_decoder(tarvo::engine::ByteReader* bytes, const char* hint, int* error) {
     using tarvo::engine::FfmpegDecoder;
     std::unique_ptr<tarvo::engine::ByteReader> owned(bytes);

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "ByteReader.h"
-
-#define TARVO_FFMPEG_EXPORT __attribute__((visibility("default")))
+#include "Plugin.h"
 
 namespace tarvo::engine {
 
@@ -18,13 +17,12 @@ inline constexpr const char* kFfmpegPluginFile = "libbass-ffmpeg.so";
 inline constexpr const char* kFfmpegOpenSymbol = "tarvo_ffmpeg_open_decoder";
 
 /**
- * The plugin's entry point, loaded from the directory of the engine's own binary on the first
- * call and kept for the life of the process; null where it cannot be loaded (said once on
- * standard error). Thread-safe.
+ * The plugin's entry point, loaded on the first call and kept for the life of the process; null
+ * where it cannot be loaded (said once on standard error). Thread-safe.
  */
 OpenFfmpegDecoderFn ffmpegPlugin();
 
 } // namespace tarvo::engine
 
-extern "C" TARVO_FFMPEG_EXPORT tarvo::engine::Decoder*
+extern "C" TARVO_PLUGIN_EXPORT tarvo::engine::Decoder*
 tarvo_ffmpeg_open_decoder(tarvo::engine::ByteReader* bytes, const char* hint, int* error);

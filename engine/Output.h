@@ -55,8 +55,9 @@ class Output {
     /** A silent device that consumes frames in real time on a clock thread of its own. */
     static std::unique_ptr<Output> openSilent(RenderFn fn, void* context, int rate);
     /**
-     * SDL2's default output. Where it cannot be opened, `error` says why and, when
-     * `dummyFallback`, SDL's "dummy" driver (silent, real time) is opened instead.
+     * SDL2's default output, from libbass-sdl.so (mapped on the first call, SdlPlugin.h). Where
+     * it cannot be opened, `error` says why and, when `dummyFallback`, SDL's "dummy" driver
+     * (silent, real time) is opened instead; where the plugin cannot be loaded, null.
      */
     static std::unique_ptr<Output> openSdl(RenderFn fn, void* context, int rate, bool dummyFallback,
                                            std::string& error);

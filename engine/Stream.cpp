@@ -21,6 +21,17 @@ constexpr double kRampSeconds = 0.02;
 // Where the sound starts or stops abruptly (start, pause, seek, end) the output fades in over
 // this long, or the last sample dies away over about this long, so that nothing clicks.
 constexpr double kDeclickMs = 5.0;
+
+/** A sample after the volume, as the tap keeps it: the nearest integer, ties to even, as
+ *  std::nearbyint gives it (|x| <= 32768 here) but without a call. Once 1.5 * 2^23 is added, a
+ *  float has no bits left for a fraction, so the addition rounds. Each step is a statement of
+ *  its own, rounded to float whatever precision the FPU computes in. */
+float scaledSample(int16_t sample, float gain) {
+    constexpr float kShift = 12582912.0f;
+    const float scaled = static_cast<float>(sample) * gain;
+    const float shifted = scaled + kShift;
+    return shifted - kShift;
+}
 } // namespace
 
 Stream::Stream(std::unique_ptr<Decoder> decoder, std::function<void()> seekReady)
@@ -224,16 +235,13 @@ size_t Stream::readAudible(int16_t* out, size_t frames) const {
     return frames;
 }
 
-bool Stream::spectrum(int size, float* magnitudes) {
+void Stream::spectrum(int size, float* magnitudes) {
     std::lock_guard lock(fftMutex_);
     std::unique_ptr<Spectrum>& fft = size == 512 ? fft512_ : fft1024_;
     if (!fft) {
         fft = std::make_unique<Spectrum>(size);
         fftSamples_.resize(1024 * kMaxChannels);
         fftMono_.resize(1024);
-    }
-    if (!fft->valid()) {
-        return false;
     }
     readAudible(fftSamples_.data(), static_cast<size_t>(size));
     const float scale = 1.0f / (32768.0f * static_cast<float>(channels_));
@@ -245,7 +253,6 @@ bool Stream::spectrum(int size, float* magnitudes) {
         fftMono_[static_cast<size_t>(i)] = static_cast<float>(sum) * scale;
     }
     fft->compute(fftMono_.data(), magnitudes);
-    return true;
 }
 
 // ---------------------------------------------------------------- decode thread
@@ -442,16 +449,21 @@ bool Stream::applyMarkers() {
     return lastSeek < n;
 }
 
+bool Stream::refillBlock() {
+    const size_t avail = ring_.readable() / static_cast<size_t>(channels_);
+    if (avail == 0) {
+        return false;
+    }
+    const size_t n = std::min(avail, kBlockFrames);
+    ring_.read(block_, n * static_cast<size_t>(channels_));
+    blockLen_ = n;
+    blockPos_ = 0;
+    return true;
+}
+
 bool Stream::popFrame(float* frame) {
-    if (blockPos_ == blockLen_) {
-        const size_t avail = ring_.readable() / static_cast<size_t>(channels_);
-        if (avail == 0) {
-            return false;
-        }
-        const size_t n = std::min(avail, kBlockFrames);
-        ring_.read(block_, n * static_cast<size_t>(channels_));
-        blockLen_ = n;
-        blockPos_ = 0;
+    if (blockPos_ == blockLen_ && !refillBlock()) {
+        return false;
     }
     // Volume, ramped per frame towards the set value.
     const float target = static_cast<float>(volume_.load(std::memory_order_relaxed)) / 100.0f;
@@ -465,13 +477,68 @@ bool Stream::popFrame(float* frame) {
     const uint64_t t = tapWrite_.load(std::memory_order_relaxed);
     const size_t at = static_cast<size_t>(t % tapFrames_) * static_cast<size_t>(channels_);
     for (int c = 0; c < channels_; ++c) {
-        const float v = std::nearbyint(static_cast<float>(src[c]) * gain_);
+        const float v = scaledSample(src[c], gain_);
         tap_[at + static_cast<size_t>(c)].store(static_cast<int16_t>(v), std::memory_order_relaxed);
         frame[c] = v * (1.0f / 32768.0f);
     }
     tapWrite_.store(t + 1, std::memory_order_release);
     ++blockPos_;
     return true;
+}
+
+bool Stream::steady(double step, const MixFormat& format) const {
+    // played_ whole: adding a run's frames at once is then exactly adding 1.0 per frame.
+    return steadyPath_ && step == 1.0 && channels_ == 2 && format.channels == 2 && primed_ &&
+           frac_ == 0.0 && fadeIn_ == 1.0f &&
+           gain_ == static_cast<float>(volume_.load(std::memory_order_relaxed)) / 100.0f &&
+           played_ == std::floor(played_);
+}
+
+int Stream::renderSteady(float* out, int frames, float panL, float panR) {
+    int done = 0;
+    while (done < frames && (blockPos_ < blockLen_ || refillBlock())) {
+        const size_t n = std::min(static_cast<size_t>(frames - done), blockLen_ - blockPos_);
+        // What the general path does frame by frame: hand over cur_, move next_ up, pop the
+        // next frame. Here the popped frames queue up behind cur_ and next_, and the first n of
+        // the queue are handed over.
+        float queue[(kBlockFrames + 2) * 2];
+        queue[0] = cur_[0];
+        queue[1] = cur_[1];
+        queue[2] = next_[0];
+        queue[3] = next_[1];
+        const int16_t* src = block_ + blockPos_ * 2;
+        for (size_t i = 0; i < 2 * n; ++i) {
+            queue[4 + i] = scaledSample(src[i], gain_);
+        }
+        // Into the tap, as 16-bit samples, in at most two runs (it wraps).
+        const uint64_t t = tapWrite_.load(std::memory_order_relaxed);
+        const size_t at = static_cast<size_t>(t % tapFrames_) * 2;
+        const size_t first = std::min(2 * n, tapFrames_ * 2 - at);
+        std::atomic<int16_t>* tap = tap_.get();
+        for (size_t i = 0; i < first; ++i) {
+            tap[at + i].store(static_cast<int16_t>(queue[4 + i]), std::memory_order_relaxed);
+        }
+        for (size_t i = first; i < 2 * n; ++i) {
+            tap[i - first].store(static_cast<int16_t>(queue[4 + i]), std::memory_order_relaxed);
+        }
+        tapWrite_.store(t + n, std::memory_order_release);
+        for (size_t i = 4; i < 4 + 2 * n; ++i) {
+            queue[i] *= 1.0f / 32768.0f;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            out[2 * i] += queue[2 * i] * panL;
+            out[2 * i + 1] += queue[2 * i + 1] * panR;
+        }
+        tail_[0] = queue[2 * n - 2] * panL;
+        tail_[1] = queue[2 * n - 1] * panR;
+        std::copy(queue + 2 * n, queue + 2 * n + 2, cur_);
+        std::copy(queue + 2 * n + 2, queue + 2 * n + 4, next_);
+        blockPos_ += n;
+        played_ += static_cast<double>(n);
+        out += 2 * n;
+        done += static_cast<int>(n);
+    }
+    return done;
 }
 
 Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
@@ -494,6 +561,17 @@ Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
         const float panR = std::min(1.0f, 1.0f + static_cast<float>(pan) / 100.0f);
         const int ch = channels_;
         for (int i = 0; i < frames; ++i) {
+            if (steady(step, format)) {
+                // The common case in runs: the stream's own rate, stereo, the volume and the
+                // fade-in settled. The same samples as the frame-by-frame path below.
+                i += renderSteady(mix + static_cast<size_t>(i) * 2, frames - i, panL, panR);
+                produced = i;
+                if (i == frames) {
+                    break;
+                }
+                // Nothing more to pop now: this frame goes the general way, which finds out
+                // whether the stream ended or stalled.
+            }
             if (!primed_) {
                 if (!popFrame(cur_)) {
                     if (ring_.readIndex() >= endIndex_) {

@@ -83,7 +83,7 @@ class Stream {
     /** The most frames readAudible() gives. */
     size_t maxReadable() const { return tapFrames_ / 2; }
     /** size (512 or 1024) samples ending at the audible position, channels averaged. */
-    bool spectrum(int size, float* magnitudes);
+    void spectrum(int size, float* magnitudes);
 
     // --- audio thread ---
     struct Rendered {
@@ -93,6 +93,9 @@ class Stream {
     /** Adds this stream's next `frames` device frames to `mix`; `deviceFrame` counts frames
      *  the device has been given before this call. */
     Rendered render(float* mix, int frames, const MixFormat& format, uint64_t deviceFrame);
+    /** Whether render() may take its steady path (it does by default); tests turn it off to
+     *  compare it with the frame-by-frame path. Before the first render. */
+    void setSteadyPath(bool allowed) { steadyPath_ = allowed; }
 
   private:
     struct Marker {
@@ -136,7 +139,15 @@ class Stream {
 
     // audio thread helpers
     bool applyMarkers();         // true when a seek took effect
+    bool refillBlock();          // block_ from the ring; false: nothing available now
     bool popFrame(float* frame); // false: nothing available now
+    /** Whether the next frames can go the steady way: the stream's own rate and stereo into
+     *  stereo, at rest (volume and fade-in settled, no fraction of a frame pending). */
+    bool steady(double step, const MixFormat& format) const;
+    /** The steady way: up to `frames` frames into `out` (stereo), in runs over block_, with
+     *  exactly the general path's samples, tap and state; stops early only where the next
+     *  frame is not there yet. Returns the frames rendered. */
+    int renderSteady(float* out, int frames, float panL, float panR);
     void publish(const Point& p);
     void resetTimeline(double holdPos, double holdTap);
 
@@ -199,6 +210,7 @@ class Stream {
     float gain_ = 1.0f;
     float fadeIn_ = 0.0f; // output-side fade after silence (declick)
     float tail_[2] = {};  // last output frame (after pan), for the die-away
+    bool steadyPath_ = true;
     int16_t block_[kBlockFrames * kMaxChannels] = {};
     size_t blockLen_ = 0, blockPos_ = 0; // frames
     Segment history_[kHistory] = {};

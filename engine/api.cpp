@@ -252,9 +252,7 @@ BASS_API DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
                 return fail(BASS_ERROR_ILLPARAM, kBadDword);
             }
             const int size = length == BASS_DATA_FFT1024 ? 1024 : 512;
-            if (!s->spectrum(size, static_cast<float*>(buffer))) {
-                return fail(BASS_ERROR_NOTAVAIL, kBadDword);
-            }
+            s->spectrum(size, static_cast<float*>(buffer));
             return static_cast<DWORD>(size / 2 * sizeof(float));
         }
         if (length & 0xC0000000u) {

@@ -7,8 +7,9 @@
  * noted) and record a code that BASS_ErrorGetCode() reports to the calling thread. Before
  * BASS_Init (or after BASS_Free) every stream function fails with BASS_ERROR_INIT.
  *
- * Inside: one decode thread per stream (FFmpeg) feeds the output's audio thread (SDL2, or a
- * clock thread of the engine's own for the silent device), which never blocks.
+ * Inside: one decode thread per stream (libmpg123 or FFmpeg) feeds the output's audio thread
+ * (libpulse's, SDL2's, or a clock thread of the engine's own for the silent device), which never
+ * blocks.
  *
  * Positions and lengths count bytes of 16-bit interleaved PCM at the stream's own sample
  * rate and channel count, as 64-bit values. A position is what is audible now: samples still

@@ -6,10 +6,12 @@
 //   BM_DecodeFfmpegCli   `ffmpeg -i f.mp3 -f s16le -y /dev/null` on the same file, same run
 //   BM_OpenStream        BASS_StreamCreateFile + BASS_StreamFree (the MP3's length is counted)
 //   BM_SpectrumCall      one BASS_ChannelGetData(BASS_DATA_FFT1024) on a playing stream
+//   BM_SpectrumCompute   the transform alone: 1024 (or 512) samples to 512 (256) magnitudes
 //   BM_SeekToAudible     BASS_ChannelSetPosition until the position moves on from the target
 //   BM_PlayCpu           play on device 0 while asking for the spectrum 25 times a second:
 //                        CPU time of the whole process over wall time (cpu_percent counter)
 #include "Decoder.h"
+#include "Spectrum.h"
 #include "bass.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +123,23 @@ void BM_SpectrumCall(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpectrumCall)->Unit(benchmark::kMicrosecond);
+
+void BM_SpectrumCompute(benchmark::State& state) {
+    const auto size = static_cast<int>(state.range(0));
+    tarvo::engine::Spectrum spectrum(size);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::vector<float> in(static_cast<size_t>(size));
+    std::vector<float> out(static_cast<size_t>(size / 2));
+    for (float& v : in) {
+        v = sample(random);
+    }
+    for (auto _ : state) {
+        spectrum.compute(in.data(), out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_SpectrumCompute)->Arg(1024)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 void BM_SeekToAudible(benchmark::State& state) {
     Playing p;

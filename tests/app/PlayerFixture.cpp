@@ -15,8 +15,10 @@ void PlayerFixture::TearDown() {
 void PlayerFixture::installEngine(bool withDefaultTrack) {
     const QString build = QStringLiteral(TARVO_BUILD_DIR);
     ASSERT_TRUE(QFile::copy(build + "/libbass.so", programDir() + "/libbass.so"));
-    // The engine's FFmpeg decoder lies beside it in a program directory (formats other than MP3).
-    ASSERT_TRUE(QFile::copy(build + "/libbass-ffmpeg.so", programDir() + "/libbass-ffmpeg.so"));
+    // The engine's plugins lie beside it in a program directory: the FFmpeg decoder (formats
+    // other than MP3) and the SDL output (SDL's dummy driver, which the tests ask for).
+    for (const char* plugin : {"libbass-ffmpeg.so", "libbass-sdl.so"})
+        ASSERT_TRUE(QFile::copy(build + "/" + plugin, programDir() + "/" + plugin)) << plugin;
     if (withDefaultTrack)
         ASSERT_TRUE(QFile::copy(build + "/2.mp3", programDir() + "/2.mp3"));
 }

@@ -4,6 +4,7 @@
 
 #include "bass.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -150,6 +151,85 @@ inline std::map<std::string, long> contextSwitchesByThread() {
     return switches;
 }
 
+/** Whether a shared object of this file name is mapped into this process. */
+inline bool isMapped(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/" + library) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/** Whether a thread of this process has this name. */
+inline bool hasThreadNamed(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/**
+ * A copy of libbass.so alone in a program directory of its own, so that it looks beside itself
+ * for its plugins and finds none; loaded beside the engine the test links, with the entry points
+ * the tests call.
+ */
+class LoneEngine {
+  public:
+    explicit LoneEngine(const std::string& libbass) {
+        char dirTemplate[] = "/tmp/tarvo-engine-alone-XXXXXX";
+        if (const char* made = mkdtemp(dirTemplate)) {
+            dir_ = made;
+            const std::string lib = dir_ + "/libbass.so";
+            writeFile(lib, readFile(libbass));
+            lib_ = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+        }
+        if (lib_) {
+            resolve(init, "BASS_Init");
+            resolve(freeAll, "BASS_Free");
+            resolve(create, "BASS_StreamCreateFile");
+            resolve(play, "BASS_ChannelPlay");
+            resolve(position, "BASS_ChannelGetPosition");
+            resolve(errorCode, "BASS_ErrorGetCode");
+        }
+    }
+    ~LoneEngine() {
+        if (lib_) {
+            dlclose(lib_);
+        }
+        if (!dir_.empty()) {
+            std::filesystem::remove_all(dir_);
+        }
+    }
+    LoneEngine(const LoneEngine&) = delete;
+    LoneEngine& operator=(const LoneEngine&) = delete;
+
+    /** Whether the copy loaded with every entry point below. */
+    bool loaded() const {
+        return lib_ && init && freeAll && create && play && position && errorCode;
+    }
+
+    decltype(&BASS_Init) init = nullptr;
+    decltype(&BASS_Free) freeAll = nullptr;
+    decltype(&BASS_StreamCreateFile) create = nullptr;
+    decltype(&BASS_ChannelPlay) play = nullptr;
+    decltype(&BASS_ChannelGetPosition) position = nullptr;
+    decltype(&BASS_ErrorGetCode) errorCode = nullptr;
+
+  private:
+    template <typename F> void resolve(F& fn, const char* name) {
+        fn = reinterpret_cast<F>(dlsym(lib_, name));
+    }
+    std::string dir_;
+    void* lib_ = nullptr;
+};
+
 inline void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -164,6 +244,23 @@ template <typename F> bool waitFor(int ms, F&& condition) {
         sleepMs(2);
     }
     return condition();
+}
+
+/** Plays a file for a moment with the spectrum asked, as the player does; true if it played
+ *  a tenth of a second within `withinMs`. */
+inline bool playBriefly(const std::string& name, int withinMs = 1000) {
+    const HSTREAM s = BASS_StreamCreateFile(FALSE, fixture(name).c_str(), 0, 0, 0);
+    if (s == 0) {
+        return false;
+    }
+    BASS_ChannelPlay(s, TRUE);
+    float fft[512];
+    const bool played = waitFor(withinMs, [&] {
+        return BASS_ChannelGetData(s, fft, BASS_DATA_FFT1024) != static_cast<DWORD>(-1) &&
+               BASS_ChannelGetPosition(s) > 4410 * 4;
+    });
+    BASS_StreamFree(s);
+    return played;
 }
 
 /** The engine initialised on the silent device for each test, freed after. */

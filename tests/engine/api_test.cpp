@@ -191,7 +191,9 @@ TEST(EngineLibrary, ExportsExactlyTheEntryPointsByName) {
 
 TEST(EngineDevices, DefaultOutputPlaysThroughSdl) {
     // The test environment sets SDL_AUDIODRIVER=dummy: SDL's silent driver, in real time.
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "SDL's output was not found";
     const HSTREAM s =
         BASS_StreamCreateFile(FALSE, fixture("sine440-44k1-stereo-s16.wav").c_str(), 0, 0, 0);
     ASSERT_NE(s, 0u);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace tarvo::enginetest;
 using tarvo::engine::Decoder;
@@ -222,7 +224,6 @@ TEST(EngineRing, ConsumerSkipsWhatCameBeforeAnIndex) {
 
 TEST(EngineSpectrum, SineOnABinReadsItsAmplitude) {
     tarvo::engine::Spectrum fft(1024);
-    ASSERT_TRUE(fft.valid());
     std::vector<float> in(1024), out(512);
     const double pi = std::acos(-1.0);
     for (double a : {0.1, 0.5, 1.0}) {
@@ -231,6 +232,44 @@ TEST(EngineSpectrum, SineOnABinReadsItsAmplitude) {
         fft.compute(in.data(), out.data());
         EXPECT_NEAR(out[64], a, a * 0.01);
         EXPECT_LT(out[70], a * 0.001);
+    }
+}
+
+TEST(EngineSpectrum, AgreesWithADirectTransformOnRandomInput) {
+    // The reference: the definition of the DFT, in double precision, with the same window and
+    // scale (4 / size: a sine of amplitude a reads a).
+    const auto direct = [](const std::vector<float>& in) {
+        const size_t n = in.size();
+        const double pi = std::acos(-1.0);
+        std::vector<double> out(n / 2);
+        for (size_t k = 0; k < n / 2; ++k) {
+            double re = 0, im = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const double windowed = in[i] * (0.5 - 0.5 * std::cos(2 * pi * i / n));
+                const double angle = 2 * pi * static_cast<double>((k * i) % n) / n;
+                re += windowed * std::cos(angle);
+                im -= windowed * std::sin(angle);
+            }
+            out[k] = std::hypot(re, im) * 4.0 / n;
+        }
+        return out;
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    // 8 and 16: the first two stages alone, and one stage after them.
+    for (int size : {8, 16, 512, 1024}) {
+        tarvo::engine::Spectrum fft(size);
+        for (float level : {1.0f, 1e-3f}) {
+            std::vector<float> in(static_cast<size_t>(size));
+            for (float& v : in)
+                v = level * sample(random);
+            std::vector<float> out(static_cast<size_t>(size / 2));
+            fft.compute(in.data(), out.data());
+            const std::vector<double> expected = direct(in);
+            const double peak = *std::max_element(expected.begin(), expected.end());
+            for (size_t k = 0; k < expected.size(); ++k)
+                ASSERT_NEAR(out[k], expected[k], 1e-5 * peak) << "size " << size << " bin " << k;
+        }
     }
 }
 
@@ -346,6 +385,62 @@ TEST(EngineStream, BetweenRendersThePositionMovesWithTheClockForAtMostOneBuffer)
     EXPECT_LE(waited - published, kBuffer + 64) << "never further than one buffer ahead";
     render();
     EXPECT_GE(stream.positionFrames(), waited) << "never backwards at the next render";
+}
+
+TEST(EngineStream, SteadyPathRendersExactlyWhatTheFrameByFramePathRenders) {
+    // Two streams of the same file, one allowed the steady path and one not, told the same
+    // things and rendered in lockstep: every output sample, position and tap sample must be the
+    // same, bit for bit, through fade-ins, volume ramps and settled volumes (rounded samples),
+    // pan, a pause's die-away, a seek and the end.
+    tarvo::engine::Stream steady(openDecoder("noise-44k1-stereo.wav"));
+    tarvo::engine::Stream general(openDecoder("noise-44k1-stereo.wav"));
+    general.setSteadyPath(false);
+    // No latency: the audible point is the last frame rendered, whatever the clock says.
+    constexpr int kBlock = 1000; // not a multiple of the stream's own blocks
+    const tarvo::engine::MixFormat format{44100, 2, 0, kBlock};
+    uint64_t device = 0;
+    int blocks = 0;
+    const auto both = [&](auto&& tell) {
+        tell(steady);
+        tell(general);
+        sleepMs(30); // both decode threads answer
+    };
+    const auto renderAndCompare = [&](int count) {
+        for (int b = 0; b < count; ++b, ++blocks) {
+            std::vector<float> a(kBlock * 2, 0.0f), g(kBlock * 2, 0.0f);
+            const auto ra = steady.render(a.data(), kBlock, format, device);
+            const auto rg = general.render(g.data(), kBlock, format, device);
+            device += kBlock;
+            ASSERT_EQ(std::memcmp(a.data(), g.data(), a.size() * sizeof(float)), 0)
+                << "block " << blocks;
+            ASSERT_EQ(ra.playing, rg.playing) << "block " << blocks;
+            ASSERT_EQ(steady.positionFrames(), general.positionFrames()) << "block " << blocks;
+            std::vector<int16_t> tapA(steady.maxReadable() * 2), tapG(tapA.size());
+            ASSERT_EQ(steady.readAudible(tapA.data(), steady.maxReadable()),
+                      general.readAudible(tapG.data(), general.maxReadable()));
+            ASSERT_EQ(tapA, tapG) << "block " << blocks;
+            sleepMs(20); // slower than real time: the decode threads keep their queues full
+        }
+    };
+    sleepMs(50);
+    both([](auto& s) { s.play(true); });
+    renderAndCompare(8);
+    both([](auto& s) { s.setVolume(50); }); // ramps down, then settles at a rounding gain
+    renderAndCompare(4);
+    both([](auto& s) { s.setPan(-40); });
+    renderAndCompare(2);
+    both([](auto& s) { s.setVolume(0); });
+    renderAndCompare(2);
+    both([](auto& s) { s.setVolume(100); });
+    renderAndCompare(2);
+    both([](auto& s) { ASSERT_TRUE(s.pause()); });
+    renderAndCompare(2);
+    both([](auto& s) { s.play(false); });
+    renderAndCompare(3);
+    both([&](auto& s) { s.setPosition(s.lengthFrames() - 2500); });
+    renderAndCompare(4);
+    EXPECT_EQ(steady.activity(), static_cast<uint32_t>(BASS_ACTIVE_STOPPED)) << "ended";
+    EXPECT_EQ(steady.positionFrames(), steady.lengthFrames());
 }
 
 TEST(EngineDecoderChoice, DamagedMpegAudioDecodesToAnEndOrIsRefused) {

@@ -3,6 +3,7 @@
 // monitor while a file plays, pauses, resumes and seeks: what the server plays must be the
 // file's own frames, and a pause or a seek must be heard at once although the server keeps a
 // queue of a third of a second.
+#include "EngineTestSupport.h"
 #include "bass.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+using tarvo::enginetest::hasThreadNamed;
 
 namespace {
 
@@ -154,17 +157,6 @@ int64_t positionFrames(HSTREAM stream) {
 
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool hasThreadNamed(const std::string& name) {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string line;
-        if (std::getline(comm, line) && line == name) {
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST(EnginePulse, TheServerPlaysTheFilesFramesAndHearsPausesAndSeeksAtOnce) {

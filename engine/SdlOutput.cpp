@@ -1,10 +1,11 @@
-#include "Output.h"
+// SDL2's audio output, built into libbass-sdl.so: the engine loads it the first time it plays
+// through SDL and calls tarvo_sdl_open_output, the one symbol it exports.
+#include "SdlPlugin.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <chrono>
-#include <vector>
+#include <new>
 
 namespace tarvo::engine {
 
@@ -43,60 +44,6 @@ class QuietAlsa {
     static void ignore(const char*, int, const char*, int, const char*, ...) {}
     void* lib_ = nullptr;
     int (*set_)(Handler) = nullptr;
-};
-
-/**
- * The silent device: a thread that renders one buffer per buffer-duration against absolute
- * deadlines, so positions advance in real time without drift.
- */
-class SilentOutput final : public Output {
-  public:
-    SilentOutput(RenderFn fn, void* context, int rate) : Output(fn, context) {
-        rate_ = rate;
-        channels_ = 2;
-        bufferFrames_ = 512;
-        latencyFrames_ = bufferFrames_;
-    }
-    ~SilentOutput() override { suspend(); }
-    void start() override {
-        if (!thread_.joinable()) {
-            quit_.store(false);
-            thread_ = std::thread([this] { run(); });
-        }
-    }
-    void suspend() override {
-        quit_.store(true);
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    bool reopen() override { return true; } // the clock restarts with start()
-
-  private:
-    void run() {
-        using Clock = std::chrono::steady_clock;
-        std::vector<float> buffer(static_cast<size_t>(bufferFrames_) * channels_);
-        auto begin = Clock::now();
-        int64_t frames = 0;
-        while (!quit_.load(std::memory_order_relaxed)) {
-            fn_(context_, buffer.data(), bufferFrames_, latencyFrames_);
-            frames += bufferFrames_;
-            const auto due = begin + std::chrono::nanoseconds(frames * 1000000000LL / rate_);
-            const auto now = Clock::now();
-            if (now - due > std::chrono::seconds(2)) {
-                // Far behind (the machine was suspended): start counting afresh instead of
-                // rushing through the backlog. Shorter delays are caught up, so positions keep
-                // to the clock on a busy machine.
-                begin = now;
-                frames = 0;
-                continue;
-            }
-            std::this_thread::sleep_until(due);
-        }
-    }
-
-    std::atomic<bool> quit_{false};
-    std::thread thread_;
 };
 
 /**
@@ -238,17 +185,16 @@ class SdlOutput final : public Output {
 
 } // namespace
 
-std::unique_ptr<Output> Output::openSilent(RenderFn fn, void* context, int rate) {
-    return std::make_unique<SilentOutput>(fn, context, rate);
-}
+} // namespace tarvo::engine
 
-std::unique_ptr<Output> Output::openSdl(RenderFn fn, void* context, int rate, bool dummyFallback,
-                                        std::string& error) {
-    auto out = std::make_unique<SdlOutput>(fn, context);
-    if (!out->open(rate, dummyFallback, error)) {
+extern "C" TARVO_PLUGIN_EXPORT tarvo::engine::Output*
+tarvo_sdl_open_output(tarvo::engine::RenderFn fn, void* context, int rate, bool dummyFallback,
+                      std::string* error) {
+    try {
+        auto out = std::make_unique<tarvo::engine::SdlOutput>(fn, context);
+        return out->open(rate, dummyFallback, *error) ? out.release() : nullptr;
+    } catch (const std::bad_alloc&) {
+        *error = "out of memory";
         return nullptr;
     }
-    return out;
 }
-
-} // namespace tarvo::engine
