@@ -27,6 +27,14 @@ class LazyPicture {
         return pixmap_;
     }
 
+    // Forgets the decoded picture while it is not needed (it is decoded again when asked).
+    void release() const {
+        if (!bytes_.isEmpty()) {
+            pixmap_ = QPixmap();
+            decoded_ = false;
+        }
+    }
+
   private:
     QByteArray bytes_;
     mutable QPixmap pixmap_;

@@ -35,8 +35,12 @@ void PictureBox::clearCanvas() {
 
 void PictureBox::updateOpaque() {
     // A canvas that covers the box hides everything beneath it: Qt then paints nothing under
-    // the box, and a frame costs one copy of the image.
-    setAttribute(Qt::WA_OpaquePaintEvent, canvas_.covers(size()));
+    // the box, and a frame costs one copy of the image. Its own picture is not drawn then
+    // either: only its bytes are kept.
+    const bool covered = canvas_.covers(size());
+    setAttribute(Qt::WA_OpaquePaintEvent, covered);
+    if (covered)
+        picture_.release();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

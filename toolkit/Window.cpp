@@ -70,9 +70,7 @@ void Window::build() {
             w->setWindowIcon(QIcon(decodePixmap(skinPicture(icon))));
         });
     }
-    const QPixmap background =
-        spec_.background.isEmpty() ? QPixmap() : decodePixmap(skinPicture(spec_.background));
-    w->setBackground(background, static_cast<PictureMode>(spec_.pictureMode),
+    w->setBackground(skinPicture(spec_.background), static_cast<PictureMode>(spec_.pictureMode),
                      fromColourRef(spec_.backgroundColour));
     w->onQueryClose = [this] { return fire({}, EventKind::QueryClose); };
     w->onClosed = [this] { reportDestroying(); };

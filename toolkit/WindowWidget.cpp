@@ -6,10 +6,24 @@
 
 namespace tk {
 
-WindowWidget::WindowWidget(QWidget* owner) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {}
+namespace {
 
-void WindowWidget::setBackground(const QPixmap& picture, PictureMode mode, const QColor& colour) {
-    background_ = picture;
+// How long the decoded background is kept after the window last changed size: an animated
+// resize paints it again at every step.
+constexpr int kKeepSourceMs = 2000;
+
+} // namespace
+
+WindowWidget::WindowWidget(QWidget* owner) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {
+    releaseSource_.setSingleShot(true);
+    releaseSource_.setInterval(kKeepSourceMs);
+    connect(&releaseSource_, &QTimer::timeout, this, [this] { background_.release(); });
+}
+
+void WindowWidget::setBackground(const QByteArray& picture, PictureMode mode,
+                                 const QColor& colour) {
+    background_.set(picture);
+    background_.pixmap(); // decoded now: the window's first frame needs it
     mode_ = mode;
     colour_ = colour;
     painted_ = QPixmap();
@@ -21,7 +35,8 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         painted_ = QPixmap(size() * devicePixelRatioF());
         painted_.setDevicePixelRatio(devicePixelRatioF());
         QPainter background(&painted_);
-        paintWindowBackground(background, rect(), background_, mode_, colour_);
+        paintWindowBackground(background, rect(), background_.pixmap(), mode_, colour_);
+        releaseSource_.start();
     }
     const qreal ratio = painted_.devicePixelRatio();
     const QRect area = event->rect();

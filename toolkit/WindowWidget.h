@@ -1,7 +1,9 @@
 #pragma once
 
+#include "LazyPicture.h"
 #include "WindowBackground.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -14,7 +16,8 @@ class WindowWidget : public QWidget {
   public:
     explicit WindowWidget(QWidget* owner);
 
-    void setBackground(const QPixmap& picture, PictureMode mode, const QColor& colour);
+    // The picture as file bytes, decoded at once (the window is drawn from it).
+    void setBackground(const QByteArray& picture, PictureMode mode, const QColor& colour);
 
     // Asked before the window closes; false keeps it open.
     std::function<bool()> onQueryClose;
@@ -27,12 +30,14 @@ class WindowWidget : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QPixmap background_;
+    LazyPicture background_;
     PictureMode mode_ = PictureMode::TopLeft;
     QColor colour_;
     // The background as painted at the widget's size, so that the frequent repaints behind
-    // transparent units copy pixels instead of scaling the picture again.
+    // transparent units copy pixels instead of scaling the picture again. The decoded picture
+    // is let go a while after the last change of size (it is decoded again for the next).
     QPixmap painted_;
+    QTimer releaseSource_;
 };
 
 } // namespace tk
