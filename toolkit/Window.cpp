@@ -49,11 +49,7 @@ QWidget* Window::widget() const {
 }
 
 Unit* Window::unit(const QString& name) const {
-    for (const auto& unit : units_) {
-        if (unit->name() == name)
-            return unit.get();
-    }
-    return nullptr;
+    return unitsByName_.value(name, nullptr);
 }
 
 void Window::build() {
@@ -80,6 +76,7 @@ void Window::build() {
     for (const UnitSpec& spec : spec_.units) {
         QObject* object = createUnitObject(spec, w);
         units_.push_back(std::make_unique<Unit>(spec, object));
+        unitsByName_.insert(spec.name, units_.back().get()); // names are unique in a window
     }
     // Containers may come after the units they hold, so parents are set in a second pass.
     for (std::size_t i = 0; i < units_.size(); ++i) {

@@ -80,6 +80,7 @@ class Window : public QObject {
     WindowSpec spec_;
     QPointer<WindowWidget> widget_;
     std::vector<std::unique_ptr<Unit>> units_;
+    QHash<QString, Unit*> unitsByName_; // units are found by name many times a second
     std::map<std::pair<QString, EventKind>, Handler> handlers_;
     QHash<QObject*, QString> unitNames_;
     std::function<void(const QStringList&)> dropHandler_;
