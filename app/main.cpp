@@ -66,10 +66,6 @@ int main(int argc, char* argv[]) {
     // it does not, and costs the player and the server less (measured under Xvfb).
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    // Qt's own event loop: GLib's costs more at each of the 25 wake-ups a second of playing
-    // (measured under Xvfb), and the player needs nothing that only runs in GLib's loop.
-    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
     // The font configuration is read while Qt connects to the display.
     platform::FontWarmUp fonts;
     QApplication application(argc, argv);
