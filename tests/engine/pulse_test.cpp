@@ -180,8 +180,8 @@ TEST(EnginePulse, TheServerPlaysTheFilesFramesAndHearsPausesAndSeeksAtOnce) {
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     sleepMs(1500);
-    const int64_t pausedAt = positionFrames(stream);
     ASSERT_TRUE(BASS_ChannelPause(stream));
+    const int64_t pausedAt = positionFrames(stream); // where the sound was heard to stop
     sleepMs(600);
     EXPECT_EQ(positionFrames(stream), pausedAt);
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
