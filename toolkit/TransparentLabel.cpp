@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 namespace tk {
@@ -88,26 +89,34 @@ void TransparentLabel::showStep() {
     }
     if (backdrop_.size() != size())
         backdrop_ = grabUnderneath(*this).convertToFormat(QImage::Format_RGB32);
-    if (strip_.isNull())
+    // A new strip may put its ink in other rows: the whole frame is drawn again then.
+    bool whole = canvas_.startsOver(size());
+    if (strip_.isNull()) {
         strip_ = textStrip();
+        whole = true;
+    }
     QImage& frame = canvas_.image(size());
     if (frame.isNull() || backdrop_.isNull() || strip_.isNull()) {
         update();
         return;
     }
-    std::memcpy(frame.bits(), backdrop_.constBits(), size_t(frame.sizeInBytes()));
+    // Only the rows the text's ink reaches change from step to step.
+    const QRect rows = whole ? rect() : QRect(0, inkTop_, width(), strip_.height()) & rect();
+    const qsizetype rowBytes = frame.bytesPerLine();
+    std::memcpy(frame.scanLine(rows.top()), backdrop_.constScanLine(rows.top()),
+                size_t(rowBytes) * size_t(rows.height()));
     // The text and, after the gap, its start again, so that the label is never empty.
     for (int x = -offset_; x < width(); x += strip_.width())
-        blendOver(frame, strip_, x);
+        blendOver(frame, strip_, x, inkTop_);
     if (canvas_.isShown()) {
-        canvas_.showFrame(rect());
+        canvas_.showFrame(rows);
         return;
     }
     canvas_.show();
     setAttribute(Qt::WA_OpaquePaintEvent); // the frame covers all of it
 }
 
-QImage TransparentLabel::textStrip() const {
+QImage TransparentLabel::textStrip() {
     ensureLayout();
     QImage strip(textWidth() + kScrollGap, height(), QImage::Format_ARGB32_Premultiplied);
     if (strip.isNull())
@@ -117,7 +126,24 @@ QImage TransparentLabel::textStrip() const {
     painter.setPen(colour_);
     painter.setFont(font());
     painter.drawStaticText(0, (height() - qRound(layout_.size().height())) / 2, layout_);
-    return strip;
+    painter.end();
+    // Kept to the rows with ink: the rest of the label stays as the backdrop.
+    const auto hasInk = [&strip](int y) {
+        const auto* row = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+        return std::any_of(row, row + strip.width(), [](QRgb p) { return qAlpha(p) != 0; });
+    };
+    int top = 0;
+    int bottom = strip.height();
+    while (top < bottom && !hasInk(top))
+        ++top;
+    while (bottom > top && !hasInk(bottom - 1))
+        --bottom;
+    if (top == bottom) { // nothing to draw: one transparent row keeps the strip's width
+        top = 0;
+        bottom = 1;
+    }
+    inkTop_ = top;
+    return strip.copy(0, top, strip.width(), bottom - top);
 }
 
 void TransparentLabel::stopSteps() {

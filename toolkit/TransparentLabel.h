@@ -52,8 +52,9 @@ class TransparentLabel : public QWidget {
     void redraw();
     // Draws the moving text over the backdrop into the canvas and shows it.
     void showStep();
-    // The text once, then the gap: what a moving text repeats.
-    QImage textStrip() const;
+    // The text once, then the gap: what a moving text repeats, cut to the rows with ink (the
+    // first of them is inkTop_).
+    QImage textStrip();
     void stopSteps();
     // Text layout is the costly part of a repaint: done once per text and font, when the text
     // is first drawn or measured (a label never shown is never laid out).
@@ -71,6 +72,7 @@ class TransparentLabel : public QWidget {
     Canvas canvas_{*this};
     QImage backdrop_; // what lay beneath when the text began to move
     QImage strip_;    // the moving text, drawn once
+    int inkTop_ = 0;  // the label's row where strip_ begins
 };
 
 } // namespace tk

@@ -74,6 +74,14 @@ TEST(TransparentLabel, AMovingTextStepsOverWhatLiesBeneathWithoutRepaintingIt) {
     EXPECT_EQ(window.paints, paints) << "a step repainted the window beneath the label";
     EXPECT_LE(largestChannelDifference(tk::grabShown(*label), expectedStep(*label, 8)), 2);
 
+    // Steps redraw only the rows the text's ink reaches: a text with its ink in other rows
+    // leaves nothing of the last one behind.
+    label->setText(QStringLiteral("...................................................."));
+    ASSERT_TRUE(label->isMoving());
+    label->scrollStep();
+    QApplication::processEvents();
+    EXPECT_LE(largestChannelDifference(tk::grabShown(*label), expectedStep(*label, 1)), 2);
+
     // Still again, the text stands at the start, drawn over the window as before.
     label->setScrolling(false);
     QApplication::processEvents();
