@@ -15,8 +15,6 @@ class X11ScreenPresenter final : public tk::ScreenPresenter {
     bool isUsable() const { return pixels_.isUsable(); }
     bool present(const QWidget& widget, const QImage& image, const QRegion& region) override;
     void flush() override { pixels_.flush(); }
-    QImage createFrameImage(QSize size) override { return pixels_.createSharedImage(size); }
-    void waitUntilRead(const QImage& image) override { pixels_.waitUntilRead(image); }
 
   private:
     platform::X11WindowPixels pixels_;

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
-#include <QSize>
 #include <memory>
 
 namespace platform {
@@ -25,13 +24,6 @@ class X11WindowPixels {
     // true colour laid out as the image's (the first call for a window asks the server).
     // The request waits in the connection's buffer until flush() or Qt's own next write.
     bool put(unsigned long window, QPoint at, const QImage& image, const QRegion& region);
-    // A 32-bit RGB image, black, in memory the X server shares with us: put() then has the
-    // server read its pixels where they lie instead of sending them over the connection. Null
-    // where the server cannot (no MIT-SHM 1.2, or it runs on another machine).
-    QImage createSharedImage(QSize size);
-    // Waits until the server has read what put() showed of a shared `image`, so that drawing
-    // into it cannot change a frame still on its way. At once for any other image.
-    void waitUntilRead(const QImage& image);
     // Sends what was put.
     void flush();
     // Frees what is kept for `window`; call when it is destroyed.

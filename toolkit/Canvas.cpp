@@ -24,18 +24,10 @@ Canvas::Canvas(QWidget& owner) : owner_(owner) {
 }
 
 QImage& Canvas::image(QSize size, const QImage& start) {
-    ScreenPresenter* presenter = screenPresenter();
-    if (!startsOver(size)) {
-        if (presenter)
-            presenter->waitUntilRead(image_); // the last frame may still be on its way
+    if (!startsOver(size))
         return image_;
-    }
     shown_ = false; // a fresh image is not on screen until show()
-    image_ = QImage();
-    if (presenter && !size.isEmpty())
-        image_ = presenter->createFrameImage(size);
-    if (image_.isNull())
-        image_ = createImage(size.width(), size.height(), &error_);
+    image_ = createImage(size.width(), size.height(), &error_);
     if (!image_.isNull() && !start.isNull()) {
         QPainter painter(&image_);
         painter.drawImage(0, 0, start);

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
-#include <QSize>
 #include <optional>
 
 class QWidget;
@@ -24,12 +23,6 @@ class ScreenPresenter {
     virtual bool present(const QWidget& widget, const QImage& image, const QRegion& region) = 0;
     // Sends what was presented on its way to the screen.
     virtual void flush() = 0;
-    // An image for frames shown often, black, in memory the display server reads where it
-    // lies; null where it cannot (an ordinary image serves then).
-    virtual QImage createFrameImage(QSize /*size*/) { return {}; }
-    // Waits until the display server has read what was presented of `image`, before the image
-    // is drawn into again.
-    virtual void waitUntilRead(const QImage& /*image*/) {}
 };
 
 // While one lives, frames presented go to the screen together when it ends (one write to the

@@ -1,6 +1,5 @@
 // Canvas frames shown straight in the X window (run under Xvfb): what reaches the screen,
 // around what lies over the canvas, and when Qt's own repaint takes over.
-#include "Bitmap.h"
 #include "PictureBox.h"
 #include "PictureButton.h"
 #include "X11ScreenPresenter.h"
@@ -102,27 +101,6 @@ TEST_F(DirectFramesTest, FramesReachTheScreenAtOnceOnlyWhereTheBoxItselfShows) {
     QTest::qWait(600);
     EXPECT_EQ(paints_->count, paints + 1);
     EXPECT_EQ(onScreen(5, 5), kBlue);
-}
-
-TEST_F(DirectFramesTest, FramesInSharedMemoryAndInOrdinaryMemoryBothReachTheScreen) {
-    // The box's canvas lies in memory the server reads (Xvfb is local and has MIT-SHM), so the
-    // frames of the other cases went that way.
-    ASSERT_FALSE(presenter_->createFrameImage(QSize(8, 8)).isNull());
-    // An ordinary image goes over the connection, only where the region says: the server clips.
-    QImage ordinary = tk::createImage(160, 80, nullptr);
-    fill(ordinary, kGreen, 0, 80);
-    ASSERT_TRUE(presenter_->present(*box_, ordinary, QRegion(0, 0, 10, 10)));
-    presenter_->flush();
-    EXPECT_EQ(onScreen(5, 5), kGreen);
-    EXPECT_EQ(onScreen(5, 50), kRed);
-    // The shared canvas again: its changed rows show where they lie in the frame, and the clip
-    // of the last put no longer applies.
-    fill(box_->canvas(), kBlue, 0, 40);
-    fill(box_->canvas(), kGreen, 40, 40);
-    box_->showCanvas(QRect(0, 40, 160, 40));
-    EXPECT_EQ(onScreen(5, 50), kGreen);
-    EXPECT_EQ(onScreen(50, 70), kGreen);
-    EXPECT_EQ(onScreen(50, 20), kRed); // not among the changed rows
 }
 
 TEST_F(DirectFramesTest, AWidgetAboveThatIsNotOpaqueLeavesFramesToQtsRepaint) {
