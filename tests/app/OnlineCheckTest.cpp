@@ -20,10 +20,12 @@ std::optional<bool> waitForAnswer(std::optional<bool>& answer, int ms = 8000) {
     return answer;
 }
 
-TEST(HostLookup, FindsLocalNamesAndNotReservedOnesAndAnswersOnlyAsLongAsAsked) {
+// Only addresses are sure to resolve on every machine: a fresh system may have no hosts file
+// (and so no "localhost") and no name server.
+TEST(HostLookup, FindsAddressesAndNotReservedNamesAndAnswersOnlyAsLongAsAsked) {
     std::optional<bool> local, reserved;
     QObject context;
-    platform::lookUpHost(QStringLiteral("localhost"), 5000, &context,
+    platform::lookUpHost(QStringLiteral("127.0.0.1"), 5000, &context,
                          [&](bool found) { local = found; });
     // Names under .invalid never resolve: either the resolver says so or the time runs out.
     platform::lookUpHost(QStringLiteral("tarvo-check.invalid"), 1000, &context,
@@ -33,7 +35,7 @@ TEST(HostLookup, FindsLocalNamesAndNotReservedOnesAndAnswersOnlyAsLongAsAsked) {
 
     int answers = 0;
     auto gone = std::make_unique<QObject>();
-    platform::lookUpHost(QStringLiteral("localhost"), 5000, gone.get(), [&](bool) { ++answers; });
+    platform::lookUpHost(QStringLiteral("127.0.0.1"), 5000, gone.get(), [&](bool) { ++answers; });
     gone.reset();
     QTest::qWait(200);
     EXPECT_EQ(answers, 0);
@@ -84,11 +86,10 @@ TEST(OnlineCheck, ASiteWhoseNameDoesNotResolveIsOfflineWithoutLoadingQtNetwork) 
     EXPECT_LT(clock.elapsed(), 2500); // within the check's time limit
     EXPECT_FALSE(unresolved.isLoaded());
 
-    // A name that resolves: the test request decides.
+    // A host that resolves (an address: see above): the test request decides.
     tk::ModuleHttpReader reader(kModule);
-    QUrl site = server.url(QStringLiteral("/"));
-    site.setHost(QStringLiteral("localhost"));
-    tk::QtConnectivityCheck online(reader, site, 5000, noRouteDown, platform::lookUpHost);
+    tk::QtConnectivityCheck online(reader, server.url(QStringLiteral("/")), 5000, noRouteDown,
+                                   platform::lookUpHost);
     std::optional<bool> onlineAnswer;
     online.check(nullptr, [&](bool answer) { onlineAnswer = answer; });
     EXPECT_EQ(waitForAnswer(onlineAnswer), true);
