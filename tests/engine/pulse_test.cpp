@@ -35,8 +35,11 @@ constexpr int kStep = 4;
 constexpr int64_t kLow = 16384;
 // How late a pause or a seek may be heard.
 constexpr int64_t kTolerance = kRate * 50 / 1000;
-// How far a resume may land off the point where the sound stopped (its fade-in included).
-constexpr int64_t kResumeTolerance = kRate * 20 / 1000;
+// How far a resume may land off the point where the sound stopped: the pause's die-away and
+// the resume's fade-in (5 ms each) count no frames, and the server's timing report at the pause
+// may be off by a few milliseconds on a loaded machine. A resume that lost or replayed the
+// dropped queue would be hundreds of milliseconds off.
+constexpr int64_t kResumeTolerance = kRate * 25 / 1000;
 // Runs of counting frames shorter than this are fades (start, resume, seek), not playing.
 constexpr size_t kShortestRun = 2000;
 
