@@ -1,6 +1,6 @@
 // Engine: the state behind the C entry points. Exactly one instance exists (the library's only
-// global besides the plugins' handles, FfmpegPlugin.cpp and SdlPlugin.cpp, and libpulse's,
-// PulseLibrary.cpp), reached through Engine::instance() from api.cpp.
+// global besides the plugins' handles, FfmpegPlugin.cpp and SdlPlugin.cpp), reached through
+// Engine::instance() from api.cpp.
 //
 // Threads and locks:
 // - `lifecycle_` serialises BASS_Init and BASS_Free; `mutex_` guards the handle table and the

@@ -61,9 +61,9 @@ class Output {
      */
     static std::unique_ptr<Output> openSdl(RenderFn fn, void* context, int rate, bool dummyFallback,
                                            std::string& error);
-    /** A stream on the PulseAudio server the session uses, through libpulse loaded at run time;
-     *  null when there is none to reach (`error` says why) or SDL was told to use another
-     *  driver. */
+    /** A stream on the PulseAudio server the session uses, over its local socket (the protocol
+     *  spoken here, PulseProtocol.h); null when there is none to reach (`error` says why) or
+     *  SDL was told to use another driver. */
     static std::unique_ptr<Output> openPulse(RenderFn fn, void* context, int rate,
                                              std::string& error);
 

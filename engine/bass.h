@@ -8,8 +8,8 @@
  * BASS_Init (or after BASS_Free) every stream function fails with BASS_ERROR_INIT.
  *
  * Inside: one decode thread per stream (libmpg123 or FFmpeg) feeds the output's audio thread
- * (libpulse's, SDL2's, or a clock thread of the engine's own for the silent device), which never
- * blocks.
+ * (the sound server's socket reader, SDL2's, or a clock thread of the engine's own for the silent
+ * device), which never blocks.
  *
  * Positions and lengths count bytes of 16-bit interleaved PCM at the stream's own sample
  * rate and channel count, as 64-bit values. A position is what is audible now: samples still
