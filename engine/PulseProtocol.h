@@ -1,7 +1,7 @@
 // The PulseAudio native protocol, as much of it as one playback stream needs: framing, tagged
 // values, the commands, and where the session's server and its cookie are. The engine speaks it
 // itself rather than through libpulse, whose closure (libpulsecommon, libsndfile and the codec
-// libraries libsndfile links, a shared-memory pool) costs a player about 1.8 MB resident.
+// libraries libsndfile links, a shared-memory pool) costs a player about 1.4 MB resident.
 // PipeWire's PulseAudio side speaks the same protocol.
 #pragma once
 
