@@ -200,14 +200,14 @@ uint8_t* FrameReader::space(size_t bytes) {
     if (begin_ > 0 && begin_ == filled_) {
         begin_ = filled_ = 0;
     }
-    if (buffer_.size() - filled_ < bytes) {
+    if (buffer_.size() - filled_ < bytes && begin_ > 0) {
         // Move what is left to the front before growing.
         std::memmove(buffer_.data(), buffer_.data() + begin_, filled_ - begin_);
         filled_ -= begin_;
         begin_ = 0;
-        if (buffer_.size() - filled_ < bytes) {
-            buffer_.resize(filled_ + bytes);
-        }
+    }
+    if (buffer_.size() - filled_ < bytes) {
+        buffer_.resize(filled_ + bytes);
     }
     return buffer_.data() + filled_;
 }
