@@ -1,4 +1,5 @@
 #include "PictureDecoding.h"
+#include "JpegDecoding.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -25,10 +26,15 @@ const char* pictureFormat(const QByteArray& bytes) {
 }
 
 QImage decodeImage(const QByteArray& bytes) {
+    const char* format = pictureFormat(bytes);
+    if (format && qstrcmp(format, "JPEG") == 0) {
+        if (std::optional<QImage> picture = decodeJpeg(bytes)) {
+            return *picture;
+        }
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const char* format = pictureFormat(bytes);
     QImageReader reader(&buffer, format);
     // With a format named, only its decoder is asked; without one, every decoder looks.
     reader.setAutoDetectImageFormat(format == nullptr);
