@@ -1,7 +1,7 @@
-// SDL2 stays out of a process that plays on the silent device or through the session's
-// PulseAudio server, and comes in when the engine plays through SDL; without libbass-sdl.so
-// beside the engine, the default output says so once and keeps time silently.
-// A program of its own, run with a private PulseAudio server (tests/run-with-pulse.sh): whatever
+// SDL2 (and libpulse) stay out of a process that plays on the silent device or through the
+// session's PulseAudio server, and comes in when the engine plays through SDL; without
+// libbass-sdl.so beside the engine, the default output says so once and keeps time silently. A
+// program of its own, run with a private PulseAudio server (tests/run-with-pulse.sh): whatever
 // another test opened first would already have mapped SDL2.
 #include "EngineTestSupport.h"
 
@@ -58,6 +58,7 @@ TEST(EngineLazySdl, SilentDeviceAndSoundServerLeaveSdlUnmappedOtherDriversMapIt)
     EXPECT_TRUE(hasThreadNamed("libbass audio")) << "the output is not the sound server's";
     // An idle null sink may start a new stream up to two seconds late.
     EXPECT_TRUE(playBriefly("sine440-44k1-stereo-s16.wav", 4000));
+    EXPECT_FALSE(isMapped("libpulse")) << "the engine speaks to the server itself";
     BASS_Free();
     EXPECT_FALSE(isMapped(kSdl)) << "mapped by the sound server's output";
     EXPECT_FALSE(isMapped(kSdlOutput));
