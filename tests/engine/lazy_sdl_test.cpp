@@ -1,8 +1,8 @@
-// SDL2 (and libpulse) stay out of a process that plays on the silent device or through the
-// session's PulseAudio server, and comes in when the engine plays through SDL; without
-// libbass-sdl.so beside the engine, the default output says so once and keeps time silently. A
-// program of its own, run with a private PulseAudio server (tests/run-with-pulse.sh): whatever
-// another test opened first would already have mapped SDL2.
+// SDL2 stays out of a process that plays on the silent device or through the session's
+// PulseAudio server (and so does libpulse), and comes in when the engine plays through SDL;
+// without libbass-sdl.so beside the engine, the default output says so once and keeps time
+// silently. A program of its own, run with a private PulseAudio server
+// (tests/run-with-pulse.sh): whatever another test opened first would already have mapped SDL2.
 #include "EngineTestSupport.h"
 
 #include <algorithm>
