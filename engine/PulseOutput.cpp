@@ -287,13 +287,10 @@ class PulseOutput final : public Output {
                 const auto command = values.u32();
                 const auto replyTag = values.u32();
                 if (command == pulse::kRequest) {
-                    const auto channel = values.u32();
-                    const auto bytes = values.u32();
-                    if (channel && bytes && *channel == channel_) {
-                        requested_ += *bytes;
-                    }
+                    noteRequest(values);
                 } else if (replyTag == tag && command == pulse::kReply) {
-                    reply.assign(frame->data + 10, frame->data + frame->length);
+                    reply.assign(frame->data + pulse::kCommandHeaderBytes,
+                                 frame->data + frame->length);
                     return true;
                 } else if (replyTag == tag && command == pulse::kError) {
                     const auto code = values.u32();
@@ -357,6 +354,18 @@ class PulseOutput final : public Output {
         }
     }
 
+    /** Adds what a request for our stream asks for (after its command and tag) to what is
+     *  owed; false when it is for no stream of ours or malformed. */
+    bool noteRequest(pulse::Reader& values) {
+        const auto channel = values.u32();
+        const auto bytes = values.u32();
+        if (!channel || !bytes || *channel != channel_) {
+            return false;
+        }
+        requested_ += *bytes;
+        return true;
+    }
+
     /** One command from the server. With the lock held. */
     void handle(const pulse::FrameReader::Frame& frame) {
         if (frame.channel != pulse::kControlChannel) {
@@ -369,15 +378,9 @@ class PulseOutput final : public Output {
             return;
         }
         if (*command == pulse::kRequest) {
-            const auto channel = values.u32();
-            const auto bytes = values.u32();
-            if (channel && bytes && *channel == channel_) {
-                requested_ += *bytes;
-                // Nothing renders before the engine starts the output (it is still being set
-                // up).
-                if (running_) {
-                    write(requested_ / kFrameBytes);
-                }
+            // Nothing renders before the engine starts the output (it is still being set up).
+            if (noteRequest(values) && running_) {
+                write(requested_ / kFrameBytes);
             }
         } else if (*command == pulse::kReply && *tag == timingTag_) {
             readTiming(values);

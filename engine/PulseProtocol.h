@@ -38,6 +38,8 @@ constexpr size_t kDescriptorBytes = 20;
 /** The channel of a frame that carries a command rather than samples. */
 constexpr uint32_t kControlChannel = 0xffffffffu;
 constexpr uint32_t kInvalidIndex = 0xffffffffu;
+/** A command's number and tag at the start of its values (each a tagged 32-bit value). */
+constexpr size_t kCommandHeaderBytes = 10;
 /** Bigger frames from the server are a broken connection, not something to allocate for. */
 constexpr uint32_t kMaxIncomingFrame = 1u << 20;
 

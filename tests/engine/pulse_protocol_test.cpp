@@ -35,7 +35,8 @@ std::vector<uint8_t> latencyAnswer() {
         'r', 0, 0, 0, 0, 0, 0, 0x80, 0,    // read index 32768
     };
     bytes.insert(bytes.end(), std::begin(values), std::end(values));
-    return std::vector<uint8_t>(bytes.begin() + pulse::kDescriptorBytes + 10, bytes.end());
+    return std::vector<uint8_t>(
+        bytes.begin() + pulse::kDescriptorBytes + pulse::kCommandHeaderBytes, bytes.end());
 }
 
 int unixListener(const std::string& path) {
