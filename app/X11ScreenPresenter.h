@@ -12,6 +12,8 @@ namespace app {
 // Shows canvas frames by writing them into the X window the widget is drawn in.
 class X11ScreenPresenter final : public tk::ScreenPresenter {
   public:
+    // `shareMemory` false: the pixels travel in the requests (as to a remote server).
+    explicit X11ScreenPresenter(bool shareMemory = true) : pixels_(shareMemory) {}
     bool isUsable() const { return pixels_.isUsable(); }
     bool present(const QWidget& widget, const QImage& image, const QRegion& region) override;
     void flush() override { pixels_.flush(); }

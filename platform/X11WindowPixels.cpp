@@ -1,10 +1,14 @@
 #include "X11WindowPixels.h"
 
+#include "X11SharedFrames.h"
+
 #include <QGuiApplication>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +43,7 @@ struct X11WindowPixels::Impl {
         bool matches = false; // the window takes our pixels as they are
         uint8_t depth = 0;
         xcb_gcontext_t gc = 0;
+        bool clipped = false; // the context's clip was set
     };
 
     // Asks the server once how `window` lays out its pixels, and makes its graphics context.
@@ -71,16 +76,47 @@ struct X11WindowPixels::Impl {
         return target;
     }
 
-    xcb_connection_t* connection = nullptr;
+    Impl(xcb_connection_t* c, bool shareMemory)
+        : connection(c), frames(shareMemory ? c : nullptr) {}
+
+    // Clips what the window's graphics context draws to `region` (at `at`), or not at all.
+    void setClip(Target& target, QPoint at, const QRegion* region) {
+        if (!region) {
+            if (target.clipped) {
+                const uint32_t none = XCB_NONE;
+                xcb_change_gc(connection, target.gc, XCB_GC_CLIP_MASK, &none);
+                target.clipped = false;
+            }
+            return;
+        }
+        clip.clear();
+        for (const QRect& r : *region)
+            clip.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                            static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+        xcb_set_clip_rectangles(connection, XCB_CLIP_ORDERING_YX_BANDED, target.gc,
+                                static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+                                static_cast<uint32_t>(clip.size()), clip.data());
+        target.clipped = true;
+    }
+
+    xcb_connection_t* connection;
+    X11SharedFrames frames;
     std::unordered_map<xcb_window_t, Target> targets;
     std::vector<xcb_rectangle_t> clip;
 };
 
-X11WindowPixels::X11WindowPixels() : impl_(std::make_unique<Impl>()) {
+namespace {
+
+xcb_connection_t* applicationConnection() {
     const auto* x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    impl_->connection = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
+
+} // namespace
+
+X11WindowPixels::X11WindowPixels(bool shareMemory)
+    : impl_(std::make_unique<Impl>(applicationConnection(), shareMemory)) {}
 
 X11WindowPixels::~X11WindowPixels() {
     if (!impl_->connection)
@@ -104,23 +140,37 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
     auto found = impl_->targets.find(id);
     if (found == impl_->targets.end())
         found = impl_->targets.emplace(id, impl_->describe(id)).first;
-    const Impl::Target& target = found->second;
+    Impl::Target& target = found->second;
     if (!target.matches)
         return false;
     const QRect rows = region.boundingRect() & image.rect();
     if (rows.isEmpty())
         return true;
 
-    // The region becomes the clip; whole rows go out, and the server keeps what lies in it.
-    impl_->clip.clear();
-    for (const QRect& r : region)
-        impl_->clip.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-                               static_cast<uint16_t>(r.width()),
-                               static_cast<uint16_t>(r.height())});
-    xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_YX_BANDED, target.gc, static_cast<int16_t>(at.x()),
-                            static_cast<int16_t>(at.y()), static_cast<uint32_t>(impl_->clip.size()),
-                            impl_->clip.data());
     const auto rowBytes = static_cast<uint32_t>(image.bytesPerLine());
+    const size_t bytes = size_t(rowBytes) * size_t(rows.height());
+    const X11SharedFrames::Space shared = impl_->frames.reserve(bytes);
+    if (shared.data) {
+        // The rows go to the shared memory once; each rectangle of the region is put from there.
+        std::memcpy(shared.data, image.constScanLine(rows.top()), bytes);
+        impl_->setClip(target, at, nullptr);
+        for (const QRect& r : region) {
+            const QRect part = r & image.rect();
+            if (part.isEmpty())
+                continue;
+            xcb_shm_put_image(
+                c, id, target.gc, static_cast<uint16_t>(rowBytes / 4),
+                static_cast<uint16_t>(rows.height()), static_cast<uint16_t>(part.x()),
+                static_cast<uint16_t>(part.y() - rows.top()), static_cast<uint16_t>(part.width()),
+                static_cast<uint16_t>(part.height()), static_cast<int16_t>(at.x() + part.x()),
+                static_cast<int16_t>(at.y() + part.y()), target.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                shared.segment, shared.offset);
+        }
+        return true;
+    }
+    // Without shared memory whole rows go in the requests, as many in each as it holds, and the
+    // region is the clip: the server keeps what lies in it.
+    impl_->setClip(target, at, &region);
     const uint32_t requestBytes = xcb_get_maximum_request_length(c) * 4u;
     constexpr uint32_t kHeaderBytes = 24; // a PutImage request before its data
     const int rowsPerRequest =
@@ -139,8 +189,10 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
 }
 
 void X11WindowPixels::flush() {
-    if (impl_->connection)
-        xcb_flush(impl_->connection);
+    if (!impl_->connection)
+        return;
+    impl_->frames.endFrame();
+    xcb_flush(impl_->connection);
 }
 
 void X11WindowPixels::forget(unsigned long window) {

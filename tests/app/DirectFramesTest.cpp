@@ -4,6 +4,7 @@
 #include "PictureButton.h"
 #include "X11ScreenPresenter.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -33,13 +34,14 @@ class PaintCounter : public QObject {
 };
 
 // A grey window; in it a container that clips the analyser-like box at its right edge, and an
-// opaque picture button over the box's top-right corner.
-class DirectFramesTest : public ::testing::Test {
+// opaque picture button over the box's top-right corner. The parameter: whether the pixels
+// travel through memory shared with the server (else in the requests, as to a remote one).
+class DirectFramesTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "frames go straight to the screen only on X11";
-        presenter_.emplace();
+        presenter_.emplace(GetParam());
         ASSERT_TRUE(presenter_->isUsable());
         tk::setScreenPresenter(&*presenter_);
         window_.setWindowFlag(Qt::FramelessWindowHint);
@@ -80,7 +82,7 @@ class DirectFramesTest : public ::testing::Test {
     std::optional<PaintCounter> paints_;
 };
 
-TEST_F(DirectFramesTest, FramesReachTheScreenAtOnceOnlyWhereTheBoxItselfShows) {
+TEST_P(DirectFramesTest, FramesReachTheScreenAtOnceOnlyWhereTheBoxItselfShows) {
     ASSERT_EQ(onScreen(5, 50), kRed);
     const int paints = paints_->count;
     fill(box_->canvas(), kGreen, 0, 80);
@@ -103,7 +105,24 @@ TEST_F(DirectFramesTest, FramesReachTheScreenAtOnceOnlyWhereTheBoxItselfShows) {
     EXPECT_EQ(onScreen(5, 5), kBlue);
 }
 
-TEST_F(DirectFramesTest, AWidgetAboveThatIsNotOpaqueLeavesFramesToQtsRepaint) {
+TEST_P(DirectFramesTest, FramesInARowReachTheScreenEachAsDrawn) {
+    // More frames than the shared memory holds at once, each of a few rows at another height:
+    // a frame written over one the server has not read, or read from the wrong place, shows.
+    const QRgb colours[] = {kGreen, kBlue, kRed};
+    for (int frame = 0; frame < 12; ++frame) {
+        const QRgb colour = colours[frame % 3];
+        const int top = (frame * 7) % 70;
+        fill(box_->canvas(), colour, top, 10);
+        box_->showCanvas(QRect(0, top, 160, 10));
+        ASSERT_EQ(onScreen(5, top), colour) << "frame " << frame;
+        ASSERT_EQ(onScreen(60, top + 9), colour) << "frame " << frame;
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_EQ(maps.readAll().contains("tarvo-frames"), GetParam()) << "shared memory in use";
+}
+
+TEST_P(DirectFramesTest, AWidgetAboveThatIsNotOpaqueLeavesFramesToQtsRepaint) {
     auto* label = new QWidget(container_); // draws nothing: the box must show through it
     label->setGeometry(0, 60, 60, 20);
     label->show();
@@ -117,5 +136,8 @@ TEST_F(DirectFramesTest, AWidgetAboveThatIsNotOpaqueLeavesFramesToQtsRepaint) {
     EXPECT_EQ(onScreen(5, 50), kBlue);
     EXPECT_EQ(onScreen(25, 45), kBlue); // under the label
 }
+
+INSTANTIATE_TEST_SUITE_P(Pixels, DirectFramesTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Shared" : "InRequests"; });
 
 } // namespace
