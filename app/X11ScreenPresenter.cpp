@@ -10,7 +10,8 @@ bool X11ScreenPresenter::present(const QWidget& widget, const QImage& image,
     // The widget is drawn in its own X window if it has one, else in its nearest ancestor's.
     const QWidget* host = widget.internalWinId() ? &widget : widget.nativeParentWidget();
     QWindow* window = host ? host->windowHandle() : nullptr;
-    if (!window || !window->isExposed())
+    // On a scaled screen the image is not the window's pixels.
+    if (!window || !window->isExposed() || window->devicePixelRatio() != 1.0)
         return false;
     const WId id = host->internalWinId();
     if (!watched_.contains(window)) {

@@ -51,7 +51,7 @@ void Canvas::showFrame(const QRect& changed) {
 
 bool Canvas::presentDirectly(const QRect& changed) {
     ScreenPresenter* presenter = screenPresenter();
-    if (!presenter || !owner_.isVisible() || owner_.devicePixelRatio() != 1.0)
+    if (!presenter || !owner_.isVisible())
         return false;
     const std::optional<QRegion> visible = unobscuredRegion(owner_, changed);
     if (!visible)

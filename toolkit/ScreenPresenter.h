@@ -18,7 +18,8 @@ class ScreenPresenter {
   public:
     virtual ~ScreenPresenter() = default;
     // Shows `region` (in `widget`'s coordinates, nothing lying over it) of `image`, which holds
-    // the whole widget from its top-left corner. False when it cannot; nothing is shown then.
+    // the whole widget from its top-left corner at one pixel per device pixel. False when it
+    // cannot (a scaled screen among others); nothing is shown then.
     // What is presented may wait for flush().
     virtual bool present(const QWidget& widget, const QImage& image, const QRegion& region) = 0;
     // Sends what was presented on its way to the screen.
