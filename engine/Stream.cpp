@@ -221,15 +221,23 @@ size_t Stream::readAudible(int16_t* out, size_t frames) const {
     const auto end = static_cast<int64_t>(tap + 1e-6);
     const int64_t begin = end - static_cast<int64_t>(frames);
     const auto ch = static_cast<size_t>(channels_);
-    for (int64_t f = begin; f < end; ++f) {
-        int16_t* dst = out + static_cast<size_t>(f - begin) * ch;
-        if (f < 0) {
-            std::fill(dst, dst + ch, int16_t{0}); // before the stream began: silence
-            continue;
-        }
-        const size_t at = static_cast<size_t>(f % static_cast<int64_t>(tapFrames_)) * ch;
-        for (size_t c = 0; c < ch; ++c) {
-            dst[c] = tap_[at + c].load(std::memory_order_relaxed);
+    int16_t* dst = out;
+    int64_t f = begin;
+    for (; f < std::min<int64_t>(end, 0); ++f, dst += ch) {
+        std::fill(dst, dst + ch, int16_t{0}); // before the stream began: silence
+    }
+    if (f < end) {
+        // One division for the first frame; the tap's end is then met by a comparison.
+        const size_t wrap = tapFrames_ * ch;
+        size_t at = static_cast<size_t>(f % static_cast<int64_t>(tapFrames_)) * ch;
+        for (; f < end; ++f, dst += ch) {
+            for (size_t c = 0; c < ch; ++c) {
+                dst[c] = tap_[at + c].load(std::memory_order_relaxed);
+            }
+            at += ch;
+            if (at == wrap) {
+                at = 0;
+            }
         }
     }
     return frames;

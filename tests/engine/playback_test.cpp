@@ -154,15 +154,18 @@ TEST_F(EnginePlayback, SeekIsSampleAccurateForWavAndFlac) {
             ASSERT_TRUE(BASS_ChannelSetPosition(s, frame * 4 + 3)); // rounded down to the frame
             EXPECT_EQ(BASS_ChannelGetPosition(s), frame * 4) << "the new position at once";
             ASSERT_TRUE(BASS_ChannelPlay(s, FALSE));
-            ASSERT_TRUE(
-                waitFor(2000, [&] { return BASS_ChannelGetPosition(s) / 4 > frame + 2048; }));
+            // Half the engine's record of what was heard: as likely as not it runs across the
+            // record's end, where reading starts over at its beginning.
+            constexpr QWORD kHeard = 16384;
+            ASSERT_TRUE(waitFor(
+                3000, [&] { return BASS_ChannelGetPosition(s) / 4 > frame + kHeard + 1024; }));
             pauseAndSettle(s);
             const QWORD pos = BASS_ChannelGetPosition(s) / 4;
-            ASSERT_GT(pos, frame + 1024);
-            // The 1024 frames heard last end at the audible position: compare with the file.
-            const auto heard = audible(s, 1024, 2);
+            ASSERT_GT(pos, frame + kHeard);
+            // The frames heard last end at the audible position: compare with the file.
+            const auto heard = audible(s, kHeard, 2);
             const std::vector<int16_t> expected(reference.begin() +
-                                                    static_cast<long>((pos - 1024) * 2),
+                                                    static_cast<long>((pos - kHeard) * 2),
                                                 reference.begin() + static_cast<long>(pos * 2));
             EXPECT_EQ(heard, expected) << name << " after a seek to frame " << frame;
         }
