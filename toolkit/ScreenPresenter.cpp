@@ -12,19 +12,51 @@ bool isOpaque(const QWidget& widget) {
     return widget.testAttribute(Qt::WA_OpaquePaintEvent) && widget.mask().isEmpty();
 }
 
-// Takes from `region` (in `parent`'s coordinates) what `parent`'s children from `first` on,
+// An area of a widget as it is cut down: one rectangle for as long as only clipping has touched
+// it (what happens at nearly every frame), a region once something was taken out of it.
+class VisibleArea {
+  public:
+    explicit VisibleArea(const QRect& rect) : rect_(rect) {}
+    bool intersects(const QRect& r) const {
+        return region_ ? region_->intersects(r) : rect_.intersects(r);
+    }
+    void subtract(const QRect& r) {
+        if (!region_)
+            region_ = QRegion(rect_);
+        *region_ -= r;
+    }
+    void translate(const QPoint& by) {
+        if (region_)
+            region_->translate(by);
+        else
+            rect_.translate(by);
+    }
+    void clipTo(const QRect& r) {
+        if (region_)
+            *region_ &= r;
+        else
+            rect_ &= r;
+    }
+    QRegion region() const { return region_ ? *region_ : QRegion(rect_); }
+
+  private:
+    QRect rect_;
+    std::optional<QRegion> region_;
+};
+
+// Takes from `area` (in `parent`'s coordinates) what `parent`'s children from `first` on,
 // stacked above what came before them, cover. False when one that is not opaque overlaps it.
-bool subtractChildrenAbove(const QWidget& parent, qsizetype first, QRegion& region) {
+bool subtractChildrenAbove(const QWidget& parent, qsizetype first, VisibleArea& area) {
     const QObjectList& children = parent.children(); // in stacking order, the top one last
     for (qsizetype i = first; i < children.size(); ++i) {
         if (!children[i]->isWidgetType())
             continue;
         const auto* child = static_cast<const QWidget*>(children[i]);
-        if (child->isWindow() || child->isHidden() || !region.intersects(child->geometry()))
+        if (child->isWindow() || child->isHidden() || !area.intersects(child->geometry()))
             continue;
         if (!isOpaque(*child))
             return false;
-        region -= child->geometry();
+        area.subtract(child->geometry());
     }
     return true;
 }
@@ -53,8 +85,8 @@ ScreenPresenter* screenPresenter() {
 }
 
 std::optional<QRegion> unobscuredRegion(const QWidget& widget, const QRect& area) {
-    QRegion region(area & widget.rect());
-    if (!subtractChildrenAbove(widget, 0, region))
+    VisibleArea visible(area & widget.rect());
+    if (!subtractChildrenAbove(widget, 0, visible))
         return std::nullopt;
     // Up to the window: clip by each ancestor and take away the siblings above.
     const QWidget* current = &widget;
@@ -64,13 +96,14 @@ std::optional<QRegion> unobscuredRegion(const QWidget& widget, const QRect& area
         if (!parent)
             return std::nullopt;
         offset -= current->pos();
-        region.translate(current->pos()); // into the parent's coordinates
-        region &= parent->rect();
-        if (!subtractChildrenAbove(*parent, parent->children().indexOf(current) + 1, region))
+        visible.translate(current->pos()); // into the parent's coordinates
+        visible.clipTo(parent->rect());
+        if (!subtractChildrenAbove(*parent, parent->children().indexOf(current) + 1, visible))
             return std::nullopt;
         current = parent;
     }
-    return region.translated(offset);
+    visible.translate(offset);
+    return visible.region();
 }
 
 } // namespace tk
