@@ -223,7 +223,7 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     const QString name = watched == widget_.data() ? QString() : unitNames_.value(watched);
     if (name.isEmpty() && watched != widget_.data())
         return false;
-    if (!handlers_.count({name, kind}))
+    if (!handlers_.contains({name, kind}))
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
@@ -243,7 +243,7 @@ bool Window::bind(const QString& unitName, EventKind event, Handler handler) {
     }
     if (!events->contains(event))
         return false;
-    handlers_[{unitName, event}] = std::move(handler);
+    handlers_.insert({unitName, event}, std::make_shared<const Handler>(std::move(handler)));
     if (event == EventKind::Tick)
         unit(unitName)->setTimerListened(true);
     return true;
@@ -252,12 +252,12 @@ bool Window::bind(const QString& unitName, EventKind event, Handler handler) {
 QStringList Window::unboundEvents() const {
     QStringList missing;
     for (EventKind event : spec_.events) {
-        if (!handlers_.count({QString(), event}))
+        if (!handlers_.contains({QString(), event}))
             missing << QStringLiteral("/") + eventName(event);
     }
     for (const UnitSpec& unit : spec_.units) {
         for (EventKind event : unit.events) {
-            if (!handlers_.count({unit.name, event}))
+            if (!handlers_.contains({unit.name, event}))
                 missing << unit.name + QStringLiteral("/") + eventName(event);
         }
     }
@@ -265,12 +265,8 @@ QStringList Window::unboundEvents() const {
 }
 
 bool Window::fire(const QString& unitName, EventKind event, const EventArgs& args) {
-    const auto it = handlers_.find({unitName, event});
-    if (it == handlers_.end())
-        return true;
-    // Copy: the handler may rebind or destroy the window.
-    const Handler handler = it->second;
-    return handler(args);
+    const std::shared_ptr<const Handler> handler = handlers_.value({unitName, event});
+    return handler ? (*handler)(args) : true;
 }
 
 void Window::load() {

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -81,7 +80,17 @@ class Window : public QObject {
     QPointer<WindowWidget> widget_;
     std::vector<std::unique_ptr<Unit>> units_;
     QHash<QString, Unit*> unitsByName_; // units are found by name many times a second
-    std::map<std::pair<QString, EventKind>, Handler> handlers_;
+    struct HandlerKey {
+        QString unit;
+        EventKind event;
+        bool operator==(const HandlerKey&) const = default;
+        friend size_t qHash(const HandlerKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.unit, static_cast<int>(key.event));
+        }
+    };
+    // Hashed: timers fire handlers many times a second. Shared: a handler being run stays
+    // alive when it rebinds or destroys the window.
+    QHash<HandlerKey, std::shared_ptr<const Handler>> handlers_;
     QHash<QObject*, QString> unitNames_;
     std::function<void(const QStringList&)> dropHandler_;
     bool loading_ = false;
