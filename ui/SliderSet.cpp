@@ -146,8 +146,12 @@ void SliderSet::placeThumb(SkinSlider& slider) {
 }
 
 void SliderSet::writeValue(SkinSlider& slider) {
-    if (auto* box = qobject_cast<QLineEdit*>(slider.valueBox.data()))
-        box->setText(QString::number(slider.value));
+    // The same text again changes nothing (no text-changed event either), but an edit box lays
+    // its text out anew and tells accessibility: the progress tick writes 5 times a second a
+    // value that changes every few seconds.
+    auto* box = qobject_cast<QLineEdit*>(slider.valueBox.data());
+    if (const QString text = QString::number(slider.value); box && box->text() != text)
+        box->setText(text);
     if (slider.reported != slider.value) {
         slider.reported = slider.value;
         emit valueChanged(slider.thumb, slider.value);
