@@ -90,7 +90,7 @@ X11SharedFrames::Space X11SharedFrames::reserve(size_t bytes) {
     }
     const size_t offset = slot * kSlotBytes + used_;
     used_ += taken;
-    return {memory_ + offset, segment_, static_cast<uint32_t>(offset)};
+    return {memory_ + offset, static_cast<uint32_t>(offset)};
 }
 
 void X11SharedFrames::endFrame() {

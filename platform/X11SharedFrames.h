@@ -9,7 +9,8 @@ struct xcb_connection_t;
 namespace platform {
 
 // Memory shared with the X server, through which the pixels of image requests travel instead
-// of through the connection's socket (the copy into the socket cost more than the drawing).
+// of through the connection's socket: neither side copies them through it (the X server's CPU
+// while the analyser runs fell by a third).
 // The memory holds a few frames, each a slot: a frame's pixels are copied into its slot and the
 // server reads them from there when it carries out the request. A slot is written again only
 // once the server is known to be done with it: every few frames a request with a reply (a
@@ -28,8 +29,7 @@ class X11SharedFrames {
 
     struct Space {
         uint8_t* data = nullptr; // where to copy the pixels
-        uint32_t segment = 0;    // what to name in the request
-        uint32_t offset = 0;
+        uint32_t offset = 0;     // what to name in the request, with segment()
     };
     // Room for `bytes` in the current frame; data is null when the server cannot share memory
     // or the frame has no room left: the pixels go in the request then. The first call sets
@@ -38,6 +38,8 @@ class X11SharedFrames {
     // Ends the frame; call before the frame's requests are sent. The next reserve() goes to
     // the next slot.
     void endFrame();
+    // The shared memory's name on the server, once reserve() has given room.
+    uint32_t segment() const { return segment_; }
 
   private:
     bool setUp();

@@ -79,24 +79,24 @@ struct X11WindowPixels::Impl {
     Impl(xcb_connection_t* c, bool shareMemory)
         : connection(c), frames(shareMemory ? c : nullptr) {}
 
-    // Clips what the window's graphics context draws to `region` (at `at`), or not at all.
-    void setClip(Target& target, QPoint at, const QRegion* region) {
-        if (!region) {
-            if (target.clipped) {
-                const uint32_t none = XCB_NONE;
-                xcb_change_gc(connection, target.gc, XCB_GC_CLIP_MASK, &none);
-                target.clipped = false;
-            }
-            return;
-        }
+    // Clips what the window's graphics context draws to `region`, placed at `at`.
+    void clipTo(Target& target, QPoint at, const QRegion& region) {
         clip.clear();
-        for (const QRect& r : *region)
+        for (const QRect& r : region)
             clip.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
         xcb_set_clip_rectangles(connection, XCB_CLIP_ORDERING_YX_BANDED, target.gc,
                                 static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
                                 static_cast<uint32_t>(clip.size()), clip.data());
         target.clipped = true;
+    }
+    // Lets the window's graphics context draw everywhere again.
+    void unclip(Target& target) {
+        if (!target.clipped)
+            return;
+        const uint32_t none = XCB_NONE;
+        xcb_change_gc(connection, target.gc, XCB_GC_CLIP_MASK, &none);
+        target.clipped = false;
     }
 
     xcb_connection_t* connection;
@@ -153,7 +153,7 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
     if (shared.data) {
         // The rows go to the shared memory once; each rectangle of the region is put from there.
         std::memcpy(shared.data, image.constScanLine(rows.top()), bytes);
-        impl_->setClip(target, at, nullptr);
+        impl_->unclip(target);
         for (const QRect& r : region) {
             const QRect part = r & image.rect();
             if (part.isEmpty())
@@ -164,13 +164,13 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
                 static_cast<uint16_t>(part.y() - rows.top()), static_cast<uint16_t>(part.width()),
                 static_cast<uint16_t>(part.height()), static_cast<int16_t>(at.x() + part.x()),
                 static_cast<int16_t>(at.y() + part.y()), target.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                shared.segment, shared.offset);
+                impl_->frames.segment(), shared.offset);
         }
         return true;
     }
     // Without shared memory whole rows go in the requests, as many in each as it holds, and the
     // region is the clip: the server keeps what lies in it.
-    impl_->setClip(target, at, &region);
+    impl_->clipTo(target, at, region);
     const uint32_t requestBytes = xcb_get_maximum_request_length(c) * 4u;
     constexpr uint32_t kHeaderBytes = 24; // a PutImage request before its data
     const int rowsPerRequest =
