@@ -3,24 +3,23 @@
 #include "Bitmap.h"
 #include "ScreenPresenter.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 namespace tk {
-namespace {
 
-// How long after the last frame shown past Qt its copy of the window is brought up to date.
-constexpr int kCatchUpMs = 300;
+Canvas::Canvas(QWidget& owner) : owner_(owner) {}
 
-} // namespace
-
-Canvas::Canvas(QWidget& owner) : owner_(owner) {
-    catchUp_.setSingleShot(true);
-    catchUp_.setInterval(kCatchUpMs);
-    QObject::connect(&catchUp_, &QTimer::timeout, &owner_, [this] {
-        if (shown_)
-            owner_.update();
-    });
+bool Canvas::ExposeWatch::eventFilter(QObject* watched, QEvent* event) {
+    // Marked dirty now, the widget is painted in the expose's own repaint, before the flush.
+    if (event->type() == QEvent::Expose && canvas_.behindScreen_ &&
+        watched == canvas_.watchedWindow_) {
+        canvas_.behindScreen_ = false;
+        canvas_.owner_.update();
+    }
+    return false;
 }
 
 QImage& Canvas::image(QSize size, const QImage& start) {
@@ -37,12 +36,14 @@ QImage& Canvas::image(QSize size, const QImage& start) {
 
 void Canvas::show() {
     shown_ = !image_.isNull();
+    behindScreen_ = false;
     owner_.update();
 }
 
 void Canvas::showFrame(const QRect& changed) {
     if (shown_ && covers(owner_.size()) && presentDirectly(changed)) {
-        catchUp_.start();
+        behindScreen_ = true;
+        watchExposes();
         return;
     }
     shown_ = !image_.isNull();
@@ -65,9 +66,21 @@ bool Canvas::presentDirectly(const QRect& changed) {
     return true;
 }
 
+void Canvas::watchExposes() {
+    QWindow* window = owner_.window()->windowHandle();
+    if (window == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(&exposeWatch_);
+    watchedWindow_ = window;
+    if (window)
+        window->installEventFilter(&exposeWatch_);
+}
+
 void Canvas::clear() {
     const bool wasShown = shown_;
     shown_ = false;
+    behindScreen_ = false;
     image_ = QImage();
     if (wasShown)
         owner_.update();

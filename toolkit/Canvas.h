@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace tk {
 
@@ -45,15 +47,32 @@ class Canvas {
     bool paint(QPainter& painter) const;
 
   private:
+    // Has the widget repainted when its window is exposed while Qt's copy of the window is
+    // behind the screen, before Qt puts that copy on the screen.
+    class ExposeWatch : public QObject {
+      public:
+        explicit ExposeWatch(Canvas& canvas) : canvas_(canvas) {}
+
+      protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+      private:
+        Canvas& canvas_;
+    };
+
     bool presentDirectly(const QRect& changed);
+    void watchExposes();
 
     QWidget& owner_;
     QImage image_;
     QString error_;
     bool shown_ = false;
-    // Frames shown past Qt leave its copy of the window behind; once they stop coming, one
-    // repaint brings it up to date, so that a later expose shows the last frame.
-    QTimer catchUp_;
+    // Frames shown past Qt leave its copy of the window behind the screen until the whole
+    // widget is updated again. Qt shows that copy on an expose, so an expose repaints the
+    // widget first; while nothing exposes the window, no frame is drawn twice.
+    bool behindScreen_ = false;
+    ExposeWatch exposeWatch_{*this};
+    QPointer<QWindow> watchedWindow_;
 };
 
 } // namespace tk

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -68,6 +69,15 @@ class DirectFramesTest : public ::testing::TestWithParam<bool> {
     static void fill(QImage& image, QRgb colour, int top, int rows) {
         QPainter(&image).fillRect(0, top, image.width(), rows, colour);
     }
+    // Has the X server expose the whole window, as when something that covered it goes away,
+    // and lets Qt answer.
+    void expose() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_clear_area(x11->connection(), 1, xcb_window_t(window_.winId()), 0, 0, 0, 0);
+        xcb_flush(x11->connection());
+        QTest::qWait(200);
+    }
     // The screen's pixel at the box's (x, y), as any client reads it.
     QRgb onScreen(int x, int y) const {
         const QPoint at = box_->mapToGlobal(QPoint(x, y));
@@ -98,11 +108,18 @@ TEST_P(DirectFramesTest, FramesReachTheScreenAtOnceOnlyWhereTheBoxItselfShows) {
     EXPECT_EQ(onScreen(5, 50), kBlue);
     EXPECT_EQ(onScreen(5, 5), kGreen);
     EXPECT_EQ(paints_->count, paints);
-    // Once frames stop, Qt's copy of the window is brought up to date by one repaint, so an
-    // expose shows the last frame.
-    QTest::qWait(600);
+    // Once frames stop, nothing is drawn again until the window is exposed; Qt's copy of the
+    // window, which it puts back on an expose, is brought up to date first.
+    QTest::qWait(400);
+    EXPECT_EQ(paints_->count, paints);
+    expose();
     EXPECT_EQ(paints_->count, paints + 1);
     EXPECT_EQ(onScreen(5, 5), kBlue);
+    EXPECT_EQ(onScreen(5, 50), kBlue);
+    // Later exposes, with no frame in between, put back Qt's copy without a repaint.
+    expose();
+    EXPECT_EQ(paints_->count, paints + 1);
+    EXPECT_EQ(onScreen(5, 50), kBlue);
 }
 
 TEST_P(DirectFramesTest, FramesInARowReachTheScreenEachAsDrawn) {
