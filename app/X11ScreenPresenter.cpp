@@ -6,7 +6,7 @@
 namespace app {
 
 bool X11ScreenPresenter::present(const QWidget& widget, const QImage& image,
-                                 const QRegion& region) {
+                                 std::span<const QRect> rects) {
     // The widget is drawn in its own X window if it has one, else in its nearest ancestor's.
     const QWidget* host = widget.internalWinId() ? &widget : widget.nativeParentWidget();
     QWindow* window = host ? host->windowHandle() : nullptr;
@@ -21,7 +21,7 @@ bool X11ScreenPresenter::present(const QWidget& widget, const QImage& image,
             pixels_.forget(id);
         });
     }
-    return pixels_.put(id, widget.mapTo(host, QPoint(0, 0)), image, region);
+    return pixels_.put(id, widget.mapTo(host, QPoint(0, 0)), image, rects);
 }
 
 } // namespace app

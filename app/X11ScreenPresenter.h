@@ -15,7 +15,7 @@ class X11ScreenPresenter final : public tk::ScreenPresenter {
     // `shareMemory` false: the pixels travel in the requests (as to a remote server).
     explicit X11ScreenPresenter(bool shareMemory = true) : pixels_(shareMemory) {}
     bool isUsable() const { return pixels_.isUsable(); }
-    bool present(const QWidget& widget, const QImage& image, const QRegion& region) override;
+    bool present(const QWidget& widget, const QImage& image, std::span<const QRect> rects) override;
     void flush() override { pixels_.flush(); }
 
   private:

@@ -79,10 +79,10 @@ struct X11WindowPixels::Impl {
     Impl(xcb_connection_t* c, bool shareMemory)
         : connection(c), frames(shareMemory ? c : nullptr) {}
 
-    // Clips what the window's graphics context draws to `region`, placed at `at`.
-    void clipTo(Target& target, QPoint at, const QRegion& region) {
+    // Clips what the window's graphics context draws to `rects`, placed at `at`.
+    void clipTo(Target& target, QPoint at, std::span<const QRect> rects) {
         clip.clear();
-        for (const QRect& r : region)
+        for (const QRect& r : rects)
             clip.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
         xcb_set_clip_rectangles(connection, XCB_CLIP_ORDERING_YX_BANDED, target.gc,
@@ -132,7 +132,7 @@ bool X11WindowPixels::isUsable() const {
 }
 
 bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
-                          const QRegion& region) {
+                          std::span<const QRect> rects) {
     xcb_connection_t* c = impl_->connection;
     if (!c || image.format() != QImage::Format_RGB32 || window == 0)
         return false;
@@ -143,7 +143,10 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
     Impl::Target& target = found->second;
     if (!target.matches)
         return false;
-    const QRect rows = region.boundingRect() & image.rect();
+    QRect bounds;
+    for (const QRect& r : rects)
+        bounds |= r;
+    const QRect rows = bounds & image.rect();
     if (rows.isEmpty())
         return true;
 
@@ -151,10 +154,10 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
     const size_t bytes = size_t(rowBytes) * size_t(rows.height());
     const X11SharedFrames::Space shared = impl_->frames.reserve(bytes);
     if (shared.data) {
-        // The rows go to the shared memory once; each rectangle of the region is put from there.
+        // The rows go to the shared memory once; each rectangle is put from there.
         std::memcpy(shared.data, image.constScanLine(rows.top()), bytes);
         impl_->unclip(target);
-        for (const QRect& r : region) {
+        for (const QRect& r : rects) {
             const QRect part = r & image.rect();
             if (part.isEmpty())
                 continue;
@@ -169,8 +172,8 @@ bool X11WindowPixels::put(unsigned long window, QPoint at, const QImage& image,
         return true;
     }
     // Without shared memory whole rows go in the requests, as many in each as it holds, and the
-    // region is the clip: the server keeps what lies in it.
-    impl_->clipTo(target, at, region);
+    // rectangles are the clip: the server keeps what lies in them.
+    impl_->clipTo(target, at, rects);
     const uint32_t requestBytes = xcb_get_maximum_request_length(c) * 4u;
     constexpr uint32_t kHeaderBytes = 24; // a PutImage request before its data
     const int rowsPerRequest =

@@ -2,8 +2,9 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QRegion>
+#include <QRect>
 #include <memory>
+#include <span>
 
 namespace platform {
 
@@ -22,11 +23,12 @@ class X11WindowPixels {
 
     // False when the application is not on an X server: put() then does nothing.
     bool isUsable() const;
-    // Puts `region` (image coordinates) of `image`, a 32-bit RGB picture, into `window`, with
-    // the image's top-left corner at `at`. False when the window's pixels are not 24- or 32-bit
-    // true colour laid out as the image's (the first call for a window asks the server).
-    // The request waits in the connection's buffer until flush() or Qt's own next write.
-    bool put(unsigned long window, QPoint at, const QImage& image, const QRegion& region);
+    // Puts `rects` (image coordinates, y-x banded as a QRegion's) of `image`, a 32-bit RGB
+    // picture, into `window`, with the image's top-left corner at `at`. False when the window's
+    // pixels are not 24- or 32-bit true colour laid out as the image's (the first call for a window
+    // asks the server). The request waits in the connection's buffer until flush() or Qt's own next
+    // write.
+    bool put(unsigned long window, QPoint at, const QImage& image, std::span<const QRect> rects);
     // Sends what was put; the frame ends here.
     void flush();
     // Frees what is kept for `window`; call when it is destroyed.

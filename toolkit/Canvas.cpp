@@ -34,6 +34,12 @@ QImage& Canvas::image(QSize size, const QImage& start) {
     return image_;
 }
 
+QImage& Canvas::image(QSize size) {
+    if (!startsOver(size))
+        return image_;
+    return image(size, QImage());
+}
+
 void Canvas::show() {
     shown_ = !image_.isNull();
     behindScreen_ = false;
@@ -54,12 +60,12 @@ bool Canvas::presentDirectly(const QRect& changed) {
     ScreenPresenter* presenter = screenPresenter();
     if (!presenter || !owner_.isVisible())
         return false;
-    const std::optional<QRegion> visible = unobscuredRegion(owner_, changed);
+    const std::optional<ScreenArea> visible = unobscuredArea(owner_, changed);
     if (!visible)
         return false;
     if (visible->isEmpty())
         return true;
-    if (!presenter->present(owner_, image_, *visible))
+    if (!presenter->present(owner_, image_, visible->rects()))
         return false;
     if (!ScreenFrameBatch::isOpen())
         presenter->flush();

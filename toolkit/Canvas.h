@@ -27,7 +27,9 @@ class Canvas {
     // The 32-bit image to draw into, `size` pixels. While it is shown at that size it keeps
     // what was drawn; otherwise it starts over as `start` (black where `start` does not
     // reach). Null, with the reason in errorText(), when the size is empty or memory runs out.
-    QImage& image(QSize size, const QImage& start = {});
+    QImage& image(QSize size, const QImage& start);
+    // The same, starting over black: no image is made on the way while the size stays.
+    QImage& image(QSize size);
     const QImage& image() const { return image_; }
     QString errorText() const { return error_; }
 

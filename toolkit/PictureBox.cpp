@@ -16,7 +16,8 @@ void PictureBox::setPicture(const QByteArray& bytes) {
 }
 
 QImage& PictureBox::canvas() {
-    return canvas_.image(size(), canvas_.startsOver(size()) ? grabShown(*this) : QImage());
+    return canvas_.startsOver(size()) ? canvas_.image(size(), grabShown(*this))
+                                      : canvas_.image(size());
 }
 
 void PictureBox::showCanvas(const QRect& changed) {

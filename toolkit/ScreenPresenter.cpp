@@ -12,41 +12,9 @@ bool isOpaque(const QWidget& widget) {
     return widget.testAttribute(Qt::WA_OpaquePaintEvent) && widget.mask().isEmpty();
 }
 
-// An area of a widget as it is cut down: one rectangle for as long as only clipping has touched
-// it (what happens at nearly every frame), a region once something was taken out of it.
-class VisibleArea {
-  public:
-    explicit VisibleArea(const QRect& rect) : rect_(rect) {}
-    bool intersects(const QRect& r) const {
-        return region_ ? region_->intersects(r) : rect_.intersects(r);
-    }
-    void subtract(const QRect& r) {
-        if (!region_)
-            region_ = QRegion(rect_);
-        *region_ -= r;
-    }
-    void translate(const QPoint& by) {
-        if (region_)
-            region_->translate(by);
-        else
-            rect_.translate(by);
-    }
-    void clipTo(const QRect& r) {
-        if (region_)
-            *region_ &= r;
-        else
-            rect_ &= r;
-    }
-    QRegion region() const { return region_ ? *region_ : QRegion(rect_); }
-
-  private:
-    QRect rect_;
-    std::optional<QRegion> region_;
-};
-
 // Takes from `area` (in `parent`'s coordinates) what `parent`'s children from `first` on,
 // stacked above what came before them, cover. False when one that is not opaque overlaps it.
-bool subtractChildrenAbove(const QWidget& parent, qsizetype first, VisibleArea& area) {
+bool subtractChildrenAbove(const QWidget& parent, qsizetype first, ScreenArea& area) {
     const QObjectList& children = parent.children(); // in stacking order, the top one last
     for (qsizetype i = first; i < children.size(); ++i) {
         if (!children[i]->isWidgetType())
@@ -62,6 +30,38 @@ bool subtractChildrenAbove(const QWidget& parent, qsizetype first, VisibleArea& 
 }
 
 } // namespace
+
+bool ScreenArea::intersects(const QRect& r) const {
+    return region_ ? region_->intersects(r) : rect_.intersects(r);
+}
+
+void ScreenArea::subtract(const QRect& r) {
+    if (!region_)
+        region_ = QRegion(rect_);
+    *region_ -= r;
+}
+
+void ScreenArea::translate(const QPoint& by) {
+    if (region_)
+        region_->translate(by);
+    else
+        rect_.translate(by);
+}
+
+void ScreenArea::clipTo(const QRect& r) {
+    if (region_)
+        *region_ &= r;
+    else
+        rect_ &= r;
+}
+
+std::span<const QRect> ScreenArea::rects() const {
+    if (region_)
+        return {region_->begin(), region_->end()};
+    if (rect_.isEmpty())
+        return {};
+    return {&rect_, 1};
+}
 
 ScreenFrameBatch::ScreenFrameBatch() {
     ++openBatches;
@@ -84,8 +84,8 @@ ScreenPresenter* screenPresenter() {
     return installed;
 }
 
-std::optional<QRegion> unobscuredRegion(const QWidget& widget, const QRect& area) {
-    VisibleArea visible(area & widget.rect());
+std::optional<ScreenArea> unobscuredArea(const QWidget& widget, const QRect& area) {
+    ScreenArea visible(area & widget.rect());
     if (!subtractChildrenAbove(widget, 0, visible))
         return std::nullopt;
     // Up to the window: clip by each ancestor and take away the siblings above.
@@ -103,7 +103,7 @@ std::optional<QRegion> unobscuredRegion(const QWidget& widget, const QRect& area
         current = parent;
     }
     visible.translate(offset);
-    return visible.region();
+    return visible;
 }
 
 } // namespace tk

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRegion>
 #include <optional>
+#include <span>
 
 class QWidget;
 
@@ -17,11 +18,12 @@ namespace tk {
 class ScreenPresenter {
   public:
     virtual ~ScreenPresenter() = default;
-    // Shows `region` (in `widget`'s coordinates, nothing lying over it) of `image`, which holds
-    // the whole widget from its top-left corner at one pixel per device pixel. False when it
-    // cannot (a scaled screen among others); nothing is shown then.
+    // Shows `rects` (in `widget`'s coordinates, y-x banded as a QRegion's, nothing lying over
+    // them) of `image`, which holds the whole widget from its top-left corner at one pixel per
+    // device pixel. False when it cannot (a scaled screen among others); nothing is shown then.
     // What is presented may wait for flush().
-    virtual bool present(const QWidget& widget, const QImage& image, const QRegion& region) = 0;
+    virtual bool present(const QWidget& widget, const QImage& image,
+                         std::span<const QRect> rects) = 0;
     // Sends what was presented on its way to the screen.
     virtual void flush() = 0;
 };
@@ -42,9 +44,27 @@ class ScreenFrameBatch {
 void setScreenPresenter(ScreenPresenter* presenter);
 ScreenPresenter* screenPresenter();
 
+// An area of a widget as it is cut down, as y-x banded rectangles: one rectangle, held without
+// a region's allocation, for as long as only clipping has touched it (what happens at nearly
+// every frame), a region once something was taken out of it.
+class ScreenArea {
+  public:
+    explicit ScreenArea(const QRect& rect) : rect_(rect) {}
+    bool intersects(const QRect& r) const;
+    void subtract(const QRect& r);
+    void translate(const QPoint& by);
+    void clipTo(const QRect& r);
+    std::span<const QRect> rects() const;
+    bool isEmpty() const { return rects().empty(); }
+
+  private:
+    QRect rect_;
+    std::optional<QRegion> region_;
+};
+
 // The part of `area` (widget coordinates) where the widget itself shows on screen: clipped by
 // its ancestors, less what opaque widgets stacked above it cover. None when a widget that is
 // not opaque lies over part of it: only a repaint can compose the two.
-std::optional<QRegion> unobscuredRegion(const QWidget& widget, const QRect& area);
+std::optional<ScreenArea> unobscuredArea(const QWidget& widget, const QRect& area);
 
 } // namespace tk
