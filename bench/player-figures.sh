@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 . "$here/../scripts/xvfb-lib.sh"
 start_xvfb
-trap 'kill "${player:-}" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+trap 'kill "${player:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
 
 cp "$build/tarvo" "$build"/lib*.so "$work/"
 ffmpeg -nostdin -loglevel error -f lavfi -i "sine=frequency=440:duration=75" -ac 2 \

@@ -14,8 +14,8 @@ player=""
 . "$here/../../scripts/xvfb-lib.sh"
 . "$here/figures-lib.sh"
 cleanup() {
-    [ -n "$player" ] && kill "$player" 2>/dev/null
-    [ -n "$pa" ] && kill "$pa" 2>/dev/null
+    [ -n "$player" ] && kill "$player" 2>/dev/null || true # it may have ended already
+    [ -n "$pa" ] && kill "$pa" 2>/dev/null || true
     stop_xvfb
     wait 2>/dev/null
     rm -rf "$work"
@@ -38,7 +38,7 @@ for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --pid "$player" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "the player's window did not appear" >&2; exit 1; }
+[ -n "$window" ] || { echo "the player's window did not appear; its output:" >&2; cat "$work/tarvo.log" >&2; exit 1; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 177)) $((Y + 147)) click 1 # the play button

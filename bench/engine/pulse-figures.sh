@@ -15,8 +15,8 @@ work=$(mktemp -d)
 pa=""
 player=""
 cleanup() {
-    [ -n "$player" ] && kill "$player" 2>/dev/null
-    [ -n "$pa" ] && kill "$pa" 2>/dev/null
+    [ -n "$player" ] && kill "$player" 2>/dev/null || true # it may have ended already
+    [ -n "$pa" ] && kill "$pa" 2>/dev/null || true
     wait 2>/dev/null
     rm -rf "$work"
 }

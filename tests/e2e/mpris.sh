@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb-lib.sh"
 . "$here/e2e-lib.sh"
 monitor=""
-trap '[ -n "$monitor" ] && kill "$monitor" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+trap '{ [ -n "$monitor" ] && kill "$monitor" 2>/dev/null; } || true; stop_xvfb; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus (run under dbus-run-session)"
 

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb-lib.sh"
 . "$here/e2e-lib.sh"
 server=""
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+trap '{ [ -n "$server" ] && kill "$server" 2>/dev/null; } || true; stop_xvfb; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$work/site/mrjx"
