@@ -73,7 +73,10 @@ bool Canvas::presentDirectly(const QRect& changed) {
 }
 
 void Canvas::watchExposes() {
-    QWindow* window = owner_.window()->windowHandle();
+    // The window the frames went into: the widget's own if it has one, else its nearest
+    // ancestor's, which receives the exposes of the widget's area.
+    const QWidget* host = owner_.internalWinId() ? &owner_ : owner_.nativeParentWidget();
+    QWindow* window = host ? host->windowHandle() : nullptr;
     if (window == watchedWindow_)
         return;
     if (watchedWindow_)

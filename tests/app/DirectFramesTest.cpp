@@ -69,12 +69,12 @@ class DirectFramesTest : public ::testing::TestWithParam<bool> {
     static void fill(QImage& image, QRgb colour, int top, int rows) {
         QPainter(&image).fillRect(0, top, image.width(), rows, colour);
     }
-    // Has the X server expose the whole window, as when something that covered it goes away,
-    // and lets Qt answer.
-    void expose() {
+    // Has the X server expose the whole of `widget`'s window, as when something that covered
+    // it goes away, and lets Qt answer.
+    void expose(const QWidget& widget) {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         ASSERT_NE(x11, nullptr);
-        xcb_clear_area(x11->connection(), 1, xcb_window_t(window_.winId()), 0, 0, 0, 0);
+        xcb_clear_area(x11->connection(), 1, xcb_window_t(widget.winId()), 0, 0, 0, 0);
         xcb_flush(x11->connection());
         QTest::qWait(200);
     }
@@ -112,12 +112,12 @@ TEST_P(DirectFramesTest, FramesReachTheScreenAtOnceOnlyWhereTheBoxItselfShows) {
     // window, which it puts back on an expose, is brought up to date first.
     QTest::qWait(400);
     EXPECT_EQ(paints_->count, paints);
-    expose();
+    expose(window_);
     EXPECT_EQ(paints_->count, paints + 1);
     EXPECT_EQ(onScreen(5, 5), kBlue);
     EXPECT_EQ(onScreen(5, 50), kBlue);
     // Later exposes, with no frame in between, put back Qt's copy without a repaint.
-    expose();
+    expose(window_);
     EXPECT_EQ(paints_->count, paints + 1);
     EXPECT_EQ(onScreen(5, 50), kBlue);
 }
@@ -137,6 +137,18 @@ TEST_P(DirectFramesTest, FramesInARowReachTheScreenEachAsDrawn) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_EQ(maps.readAll().contains("tarvo-frames"), GetParam()) << "shared memory in use";
+}
+
+TEST_P(DirectFramesTest, ABoxWithAWindowOfItsOwnIsRepaintedWhenThatWindowIsExposed) {
+    box_->setAttribute(Qt::WA_NativeWindow);
+    QTest::qWait(100);
+    fill(box_->canvas(), kGreen, 0, 80);
+    box_->showCanvas(QRect(0, 0, 160, 80));
+    ASSERT_EQ(onScreen(5, 50), kGreen);
+    const int paints = paints_->count;
+    expose(*box_);
+    EXPECT_EQ(paints_->count, paints + 1);
+    EXPECT_EQ(onScreen(5, 50), kGreen);
 }
 
 TEST_P(DirectFramesTest, AWidgetAboveThatIsNotOpaqueLeavesFramesToQtsRepaint) {
