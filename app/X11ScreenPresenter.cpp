@@ -7,8 +7,7 @@ namespace app {
 
 bool X11ScreenPresenter::present(const QWidget& widget, const QImage& image,
                                  std::span<const QRect> rects) {
-    // The widget is drawn in its own X window if it has one, else in its nearest ancestor's.
-    const QWidget* host = widget.internalWinId() ? &widget : widget.nativeParentWidget();
+    const QWidget* host = tk::nativeHost(widget);
     QWindow* window = host ? host->windowHandle() : nullptr;
     // On a scaled screen the image is not the window's pixels.
     if (!window || !window->isExposed() || window->devicePixelRatio() != 1.0)

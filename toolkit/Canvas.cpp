@@ -73,9 +73,8 @@ bool Canvas::presentDirectly(const QRect& changed) {
 }
 
 void Canvas::watchExposes() {
-    // The window the frames went into: the widget's own if it has one, else its nearest
-    // ancestor's, which receives the exposes of the widget's area.
-    const QWidget* host = owner_.internalWinId() ? &owner_ : owner_.nativeParentWidget();
+    // The window the frames went into, which receives the exposes of the widget's area.
+    const QWidget* host = nativeHost(owner_);
     QWindow* window = host ? host->windowHandle() : nullptr;
     if (window == watchedWindow_)
         return;

@@ -63,6 +63,10 @@ std::span<const QRect> ScreenArea::rects() const {
     return {&rect_, 1};
 }
 
+const QWidget* nativeHost(const QWidget& widget) {
+    return widget.internalWinId() ? &widget : widget.nativeParentWidget();
+}
+
 ScreenFrameBatch::ScreenFrameBatch() {
     ++openBatches;
 }

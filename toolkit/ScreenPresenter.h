@@ -40,6 +40,10 @@ class ScreenFrameBatch {
     static bool isOpen();
 };
 
+// The widget whose X window (or other native window) `widget` is drawn in: its own if it has
+// one, else its nearest ancestor's; null when none has one yet.
+const QWidget* nativeHost(const QWidget& widget);
+
 // The presenter canvases use; null (the default) has them repaint through Qt. GUI thread.
 void setScreenPresenter(ScreenPresenter* presenter);
 ScreenPresenter* screenPresenter();
