@@ -32,6 +32,16 @@ float scaledSample(int16_t sample, float gain) {
     const float shifted = scaled + kShift;
     return shifted - kShift;
 }
+
+/** Adds a stereo frame to a mix frame of one or two channels: mono takes their mean. */
+void addFrame(const float (&frame)[2], float* out, int channels) {
+    if (channels == 1) {
+        out[0] += 0.5f * (frame[0] + frame[1]);
+    } else {
+        out[0] += frame[0];
+        out[1] += frame[1];
+    }
+}
 } // namespace
 
 Stream::Stream(std::unique_ptr<Decoder> decoder, std::function<void()> seekReady)
@@ -616,13 +626,7 @@ Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
             fadeIn_ = std::min(1.0f, fadeIn_ + fadeStep);
             tail_[0] = left * panL * fadeIn_;
             tail_[1] = right * panR * fadeIn_;
-            float* out = mix + static_cast<size_t>(i) * format.channels;
-            if (format.channels == 1) {
-                out[0] += 0.5f * (tail_[0] + tail_[1]);
-            } else {
-                out[0] += tail_[0];
-                out[1] += tail_[1];
-            }
+            addFrame(tail_, mix + static_cast<size_t>(i) * format.channels, format.channels);
             produced = i + 1;
             played_ += step;
             frac_ += step;
@@ -662,13 +666,7 @@ Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
         for (int i = produced; i < frames; ++i) {
             tail_[0] *= decay;
             tail_[1] *= decay;
-            float* out = mix + static_cast<size_t>(i) * format.channels;
-            if (format.channels == 1) {
-                out[0] += 0.5f * (tail_[0] + tail_[1]);
-            } else {
-                out[0] += tail_[0];
-                out[1] += tail_[1];
-            }
+            addFrame(tail_, mix + static_cast<size_t>(i) * format.channels, format.channels);
         }
         fadeIn_ = 0.0f;
     }
