@@ -33,12 +33,7 @@ bool Engine::init(int device, int rate, int& error) {
         output = Output::openSilent(&Engine::renderThunk, this, rate);
     } else {
         std::string why;
-        // The session's sound server first, directly; SDL for every other kind of output.
-        output = Output::openPulse(&Engine::renderThunk, this, rate, why);
-        if (!output) {
-            why.clear();
-            output = Output::openSdl(&Engine::renderThunk, this, rate, false, why);
-        }
+        output = openDevice(rate, why);
         if (!output) {
             // No sound device: say so once, then play silently in real time.
             if (!toldNoDevice_) {
@@ -67,6 +62,8 @@ bool Engine::init(int device, int rate, int& error) {
         std::lock_guard lock(mutex_);
         output_ = std::move(output);
         adoptFormatLocked();
+        deviceRate_ = rate;
+        deviceLost_ = false;
         initialised_ = true;
         suspended_ = false;
         output_->start();
@@ -75,6 +72,29 @@ bool Engine::init(int device, int rate, int& error) {
     keeper_ = std::thread([this] { keepOutput(); });
     error = BASS_OK;
     return true;
+}
+
+std::unique_ptr<Output> Engine::openDevice(int rate, std::string& why) {
+    // The session's sound server first, directly; SDL for every other kind of output.
+    std::unique_ptr<Output> output = Output::openPulse(&Engine::renderThunk, this, rate, why);
+    if (!output) {
+        why.clear();
+        output = Output::openSdl(&Engine::renderThunk, this, rate, false, why);
+    }
+    return output;
+}
+
+std::unique_ptr<Output> Engine::openInPlaceOfLost() {
+    int rate = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!output_ || !(deviceLost_ || output_->lost())) {
+            return nullptr;
+        }
+        rate = deviceRate_;
+    }
+    std::string why; // no device yet: the output keeps time silently, as it did
+    return openDevice(rate, why);
 }
 
 void Engine::adoptFormatLocked() {
@@ -113,9 +133,22 @@ void Engine::stopKeeper() {
 }
 
 void Engine::wakeOutput(const Stream& starting) {
+    // Opening talks to the sound server: not under the lock.
+    std::unique_ptr<Output> found = openInPlaceOfLost();
     std::lock_guard lock(mutex_);
     playEpoch_.fetch_add(1);
     if (!output_) {
+        return;
+    }
+    if (found && (deviceLost_ || output_->lost())) {
+        // The sound server came back (or another device answers): heard from this play on.
+        // The old output's threads end first: the format is read by the new one's.
+        output_ = std::move(found);
+        deviceLost_ = false;
+        adoptFormatLocked();
+        suspended_ = false;
+        output_->start();
+        std::fprintf(stderr, "libbass: a sound device answers again; playing through it\n");
         return;
     }
     if (!suspended_) {
@@ -129,6 +162,7 @@ void Engine::wakeOutput(const Stream& starting) {
         std::fprintf(stderr, "libbass: the sound device could not be opened again; "
                              "playing silently\n");
         output_ = Output::openSilent(&Engine::renderThunk, this, format_.rate);
+        deviceLost_ = true; // looked for again at the next play
     }
     adoptFormatLocked();
     suspended_ = false;

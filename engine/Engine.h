@@ -13,6 +13,9 @@
 //   stream played, the audio thread signals `keeper_`, which suspends the output unless a play
 //   came in since (`playEpoch_`); a play reopens it (wakeOutput). A paused player thus wakes
 //   nothing, and on a real device the sound server is free to sleep.
+// - A device that went away (the sound server ended) leaves an output that keeps time
+//   silently; each play looks for a device again (wakeOutput), so that a sound server that
+//   comes back is heard from the next play on, without a new BASS_Init.
 // - Outputs that hold much (the sound server's queue) can drop it: when a pause or a stop
 //   comes (silenceRested), when a play starts, and at the render where a seek takes effect,
 //   each only when no other stream plays, whose sound would be cut short.
@@ -28,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,9 +51,9 @@ class Engine {
     bool freeStream(uint32_t handle, int& error);
     /** The stream behind a handle; null with BASS_ERROR_INIT or BASS_ERROR_HANDLE. */
     std::shared_ptr<Stream> find(uint32_t handle, int& error);
-    /** After a stream was told to play: takes the output again if it was let go; unless another
-     *  stream plays, what the output still holds (silence) is dropped, so that it starts at
-     *  once. */
+    /** After a stream was told to play: takes the output again if it was let go, or a device
+     *  that answers now in place of one that went away; unless another stream plays, what the
+     *  output still holds (silence) is dropped, so that it starts at once. */
     void wakeOutput(const Stream& starting);
     /** After a stream was paused or stopped: unless another stream still plays, the output lets
      *  go of what it holds of the stream's sound, which stops at once (where it can). */
@@ -71,6 +75,11 @@ class Engine {
     void stopKeeper();
     /** Reads the output's format; call with mutex_ held, before the output starts. */
     void adoptFormatLocked();
+    /** The default device: the session's sound server, else SDL's output; null if none. */
+    std::unique_ptr<Output> openDevice(int rate, std::string& why);
+    /** Where the output's device went away: a device opened to take its place, if one answers
+     *  now; else null. */
+    std::unique_ptr<Output> openInPlaceOfLost();
 
     std::mutex lifecycle_;
     std::mutex mutex_;
@@ -80,6 +89,8 @@ class Engine {
     uint32_t nextHandle_ = 1;                             // guarded by mutex_
     bool toldNoDevice_ = false; // the "no sound device" line is printed once
     bool suspended_ = false;    // guarded by mutex_: the output has been let go
+    bool deviceLost_ = false;   // guarded by mutex_: the output stands in for a lost device
+    int deviceRate_ = 44100;    // guarded by mutex_: the rate asked of the device
 
     std::thread keeper_;
     std::counting_semaphore<> idleSignal_{0};

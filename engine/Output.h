@@ -51,6 +51,9 @@ class Output {
     /** Asks for a render soon, outside the device's own rhythm: a seek is ready to be heard.
      *  Any thread. */
     virtual void renderSoon() {}
+    /** True once the device went away and the output only keeps time (silently, in real
+     *  time): another device may be looked for. Not from the audio thread. */
+    virtual bool lost() const { return false; }
 
     /** A silent device that consumes frames in real time on a clock thread of its own. */
     static std::unique_ptr<Output> openSilent(RenderFn fn, void* context, int rate);

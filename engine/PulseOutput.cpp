@@ -157,6 +157,11 @@ class PulseOutput final : public Output {
         }
     }
 
+    bool lost() const override {
+        std::lock_guard lock(mutex_);
+        return gone_;
+    }
+
   private:
     // ---- set-up, on the caller's thread, before the audio thread exists ----
 
@@ -600,7 +605,7 @@ class PulseOutput final : public Output {
     std::vector<float> render_;
     pulse::FrameReader frames_; // the audio thread's (the set-up's before it starts)
 
-    std::mutex mutex_; // the rest; each send is whole under it
+    mutable std::mutex mutex_; // the rest; each send is whole under it
     uint32_t nextTag_ = 0;
     uint64_t requested_ = 0; // bytes the server asked for and did not get yet
     uint64_t writtenBytes_ = 0;

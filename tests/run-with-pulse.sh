@@ -9,10 +9,13 @@ work=$(mktemp -d)
 pa=""
 cleanup() {
     [ -n "$pa" ] && kill "$pa" 2>/dev/null && wait "$pa" 2>/dev/null
+    # a server that a test started again in place of the first (pulse-again.sh)
+    [ -f "$work/again.pid" ] && kill "$(cat "$work/again.pid")" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
 start_null_pulse "$work"
 export TARVO_TEST_PULSE_PID="$pa" # for a test of the server going away
+export TARVO_TEST_PULSE_AGAIN="$here/pulse-again.sh $work" # and of it coming back
 "$@"

@@ -215,8 +215,23 @@ TEST(EnginePulse, TheServerPlaysTheFilesFramesAndHearsPausesAndSeeksAtOnce) {
     EXPECT_GT(runs[2].last, end - 2 * kTolerance);
 }
 
+/** Starts a server in place of the one that ended, on the same socket; its pid, or 0. */
+pid_t startServerAgain() {
+    const char* command = std::getenv("TARVO_TEST_PULSE_AGAIN");
+    FILE* out = command ? popen(command, "r") : nullptr;
+    if (!out) {
+        return 0;
+    }
+    long pid = 0;
+    if (std::fscanf(out, "%ld", &pid) != 1) {
+        pid = 0;
+    }
+    pclose(out);
+    return static_cast<pid_t>(pid);
+}
+
 // Run on its own: it ends the server.
-TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyInRealTime) {
+TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerBackIsHeardAtThePlay) {
     const char* server = std::getenv("TARVO_TEST_PULSE_PID");
     if (!server) {
         GTEST_SKIP() << "needs a private sound server it may end (tests/run-with-pulse.sh)";
@@ -242,11 +257,28 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyInRealTime) {
     const int64_t paused = positionFrames(stream);
     sleepMs(300);
     EXPECT_EQ(positionFrames(stream), paused);
-    EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE)); // no server to be found: silent still
     sleepMs(500);
     EXPECT_GT(positionFrames(stream), paused + kRate / 4);
+
+    // A server comes back: the next play is heard through it, from where the stream stood.
+    const pid_t again = startServerAgain();
+    ASSERT_GT(again, 0) << "could not start a sound server again";
+    EXPECT_TRUE(BASS_ChannelPause(stream));
+    MonitorRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.start(error)) << error;
+    sleepMs(2500); // the idle null sink's lead (see above)
+    const int64_t resumed = positionFrames(stream);
+    EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    sleepMs(1000);
+    const std::vector<HeardRun> runs = countingRuns(recorder.stop());
     EXPECT_TRUE(BASS_Free());
+    kill(again, SIGTERM);
     std::filesystem::remove(file);
+    ASSERT_FALSE(runs.empty()) << "nothing was heard through the server that came back";
+    EXPECT_NEAR(runs.front().first, resumed, kResumeTolerance);
+    EXPECT_GT(runs.front().last, resumed + kRate / 2);
 }
 
 } // namespace
