@@ -74,27 +74,52 @@ bool Engine::init(int device, int rate, int& error) {
     return true;
 }
 
-std::unique_ptr<Output> Engine::openDevice(int rate, std::string& why) {
+std::unique_ptr<Output> Engine::openDevice(int rate, std::string& why, bool serverOnly) {
     // The session's sound server first, directly; SDL for every other kind of output.
     std::unique_ptr<Output> output = Output::openPulse(&Engine::renderThunk, this, rate, why);
-    if (!output) {
+    if (!output && !serverOnly) {
         why.clear();
         output = Output::openSdl(&Engine::renderThunk, this, rate, false, why);
+    }
+    if (output) {
+        // The keeper starts looking for a device in its place (keepOutput).
+        output->whenLost([this] { idleSignal_.release(); });
     }
     return output;
 }
 
-std::unique_ptr<Output> Engine::openInPlaceOfLost() {
+bool Engine::outputLostLocked() const {
+    return output_ && (deviceLost_ || output_->lost());
+}
+
+std::unique_ptr<Output> Engine::openInPlaceOfLost(bool serverOnly) {
     int rate = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!output_ || !(deviceLost_ || output_->lost())) {
+        if (!outputLostLocked()) {
             return nullptr;
         }
         rate = deviceRate_;
     }
     std::string why; // no device yet: the output keeps time silently, as it did
-    return openDevice(rate, why);
+    return openDevice(rate, why, serverOnly);
+}
+
+bool Engine::takeInPlaceOfLostLocked(std::unique_ptr<Output>& found) {
+    if (!found || !outputLostLocked()) {
+        return false;
+    }
+    // The old output's threads end here: the format and the idle count below are the next
+    // output's, whose renders begin at its start().
+    output_ = std::move(found);
+    deviceLost_ = false;
+    adoptFormatLocked();
+    streakEpoch_ = playEpoch_.load();
+    idleRenders_ = 0; // let go again after a second of its own in which nothing plays
+    suspended_ = false;
+    output_->start();
+    std::fprintf(stderr, "libbass: a sound device answers again; playing through it\n");
+    return true;
 }
 
 void Engine::adoptFormatLocked() {
@@ -110,7 +135,23 @@ void Engine::adoptFormatLocked() {
 
 void Engine::keepOutput() {
     for (;;) {
-        idleSignal_.acquire();
+        bool lost = false;
+        {
+            std::lock_guard lock(mutex_);
+            lost = outputLostLocked();
+        }
+        // While the device is lost the sound server is looked for every few seconds, so that
+        // one that comes back is heard without a play. Only the server: trying SDL's drivers
+        // over and over could print their complaints each time.
+        if (lost && !idleSignal_.try_acquire_for(kLookAgainInterval)) {
+            std::unique_ptr<Output> found = openInPlaceOfLost(true);
+            std::lock_guard lock(mutex_);
+            takeInPlaceOfLostLocked(found);
+            continue;
+        }
+        if (!lost) {
+            idleSignal_.acquire();
+        }
         if (keeperQuit_.load()) {
             return;
         }
@@ -134,21 +175,10 @@ void Engine::stopKeeper() {
 
 void Engine::wakeOutput(const Stream& starting) {
     // Opening talks to the sound server: not under the lock.
-    std::unique_ptr<Output> found = openInPlaceOfLost();
+    std::unique_ptr<Output> found = openInPlaceOfLost(false);
     std::lock_guard lock(mutex_);
     playEpoch_.fetch_add(1);
-    if (!output_) {
-        return;
-    }
-    if (found && (deviceLost_ || output_->lost())) {
-        // The sound server came back (or another device answers): heard from this play on.
-        // The old output's threads end first: the format is read by the new one's.
-        output_ = std::move(found);
-        deviceLost_ = false;
-        adoptFormatLocked();
-        suspended_ = false;
-        output_->start();
-        std::fprintf(stderr, "libbass: a sound device answers again; playing through it\n");
+    if (!output_ || takeInPlaceOfLostLocked(found)) {
         return;
     }
     if (!suspended_) {
@@ -162,7 +192,8 @@ void Engine::wakeOutput(const Stream& starting) {
         std::fprintf(stderr, "libbass: the sound device could not be opened again; "
                              "playing silently\n");
         output_ = Output::openSilent(&Engine::renderThunk, this, format_.rate);
-        deviceLost_ = true; // looked for again at the next play
+        deviceLost_ = true; // looked for again at the next play, and by the keeper
+        idleSignal_.release();
     }
     adoptFormatLocked();
     suspended_ = false;

@@ -14,8 +14,9 @@
 //   came in since (`playEpoch_`); a play reopens it (wakeOutput). A paused player thus wakes
 //   nothing, and on a real device the sound server is free to sleep.
 // - A device that went away (the sound server ended) leaves an output that keeps time
-//   silently; each play looks for a device again (wakeOutput), so that a sound server that
-//   comes back is heard from the next play on, without a new BASS_Init.
+//   silently; each play looks for a device again (wakeOutput), and the keeper looks for the
+//   sound server every few seconds meanwhile, so that a server that comes back is heard
+//   without a new BASS_Init.
 // - Outputs that hold much (the sound server's queue) can drop it: when a pause or a stop
 //   comes (silenceRested), when a play starts, and at the render where a seek takes effect,
 //   each only when no other stream plays, whose sound would be cut short.
@@ -26,6 +27,7 @@
 #include "Stream.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -75,11 +77,19 @@ class Engine {
     void stopKeeper();
     /** Reads the output's format; call with mutex_ held, before the output starts. */
     void adoptFormatLocked();
-    /** The default device: the session's sound server, else SDL's output; null if none. */
-    std::unique_ptr<Output> openDevice(int rate, std::string& why);
-    /** Where the output's device went away: a device opened to take its place, if one answers
-     *  now; else null. */
-    std::unique_ptr<Output> openInPlaceOfLost();
+    /** The default device: the session's sound server, else (unless `serverOnly`) SDL's
+     *  output; null if none. */
+    std::unique_ptr<Output> openDevice(int rate, std::string& why, bool serverOnly = false);
+    /** Whether the output stands in for a device that went away; call with mutex_ held. */
+    bool outputLostLocked() const;
+    /** Where the output's device went away: a device opened to take its place (the sound
+     *  server only, or any device), if one answers now; else null. */
+    std::unique_ptr<Output> openInPlaceOfLost(bool serverOnly);
+    /** Puts `found` in place of an output whose device went away and starts it; false (and
+     *  `found` kept) when there is no such output. Call with mutex_ held. */
+    bool takeInPlaceOfLostLocked(std::unique_ptr<Output>& found);
+
+    static constexpr std::chrono::seconds kLookAgainInterval{2};
 
     std::mutex lifecycle_;
     std::mutex mutex_;
@@ -93,7 +103,7 @@ class Engine {
     int deviceRate_ = 44100;    // guarded by mutex_: the rate asked of the device
 
     std::thread keeper_;
-    std::counting_semaphore<> idleSignal_{0};
+    std::counting_semaphore<> idleSignal_{0}; // wakes the keeper: all idle, or the device lost
     std::atomic<bool> keeperQuit_{false};
     std::atomic<uint64_t> playEpoch_{0}; // counts wakeOutput() calls
     std::atomic<uint64_t> idleEpoch_{0}; // playEpoch_ as the audio thread last saw it idle

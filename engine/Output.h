@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,6 +55,8 @@ class Output {
     /** True once the device went away and the output only keeps time (silently, in real
      *  time): another device may be looked for. Not from the audio thread. */
     virtual bool lost() const { return false; }
+    /** Called, on the audio thread, when the device goes away. Set before start(). */
+    void whenLost(std::function<void()> notice) { lostNotice_ = std::move(notice); }
 
     /** A silent device that consumes frames in real time on a clock thread of its own. */
     static std::unique_ptr<Output> openSilent(RenderFn fn, void* context, int rate);
@@ -78,6 +81,7 @@ class Output {
     int channels_ = 2;
     int bufferFrames_ = 512;
     int latencyFrames_ = 512;
+    std::function<void()> lostNotice_;
 };
 
 } // namespace tarvo::engine

@@ -570,6 +570,9 @@ class PulseOutput final : public Output {
         if (running_) {
             fallback_->start();
         }
+        if (lostNotice_) {
+            lostNotice_();
+        }
     }
 
     void close() {

@@ -231,7 +231,7 @@ pid_t startServerAgain() {
 }
 
 // Run on its own: it ends the server.
-TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerBackIsHeardAtThePlay) {
+TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatComesBackIsHeard) {
     const char* server = std::getenv("TARVO_TEST_PULSE_PID");
     if (!server) {
         GTEST_SKIP() << "needs a private sound server it may end (tests/run-with-pulse.sh)";
@@ -273,12 +273,25 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerBackIs
     EXPECT_TRUE(BASS_ChannelPlay(stream, FALSE));
     sleepMs(1000);
     const std::vector<HeardRun> runs = countingRuns(recorder.stop());
-    EXPECT_TRUE(BASS_Free());
-    kill(again, SIGTERM);
-    std::filesystem::remove(file);
     ASSERT_FALSE(runs.empty()) << "nothing was heard through the server that came back";
     EXPECT_NEAR(runs.front().first, resumed, kResumeTolerance);
     EXPECT_GT(runs.front().last, resumed + kRate / 2);
+
+    // It ends and comes back once more while the stream plays on: heard again within seconds,
+    // with no play.
+    ASSERT_EQ(kill(again, SIGKILL), 0);
+    sleepMs(500);
+    const pid_t third = startServerAgain();
+    ASSERT_GT(third, 0) << "could not start a sound server again";
+    MonitorRecorder playingOn;
+    ASSERT_TRUE(playingOn.start(error)) << error;
+    sleepMs(4000); // the null sink's lead, then the playing stream alone
+    const std::vector<HeardRun> later = countingRuns(playingOn.stop());
+    EXPECT_TRUE(BASS_Free());
+    kill(third, SIGTERM);
+    std::filesystem::remove(file);
+    ASSERT_FALSE(later.empty()) << "the stream was not heard through the server back again";
+    EXPECT_GT(later.back().last - later.back().first, kRate / 2);
 }
 
 } // namespace
