@@ -29,12 +29,14 @@ bool Engine::init(int device, int rate, int& error) {
         }
     }
     std::unique_ptr<Output> output;
+    bool noDevice = false; // a sound server that starts after the engine is still found
     if (device == 0) {
         output = Output::openSilent(&Engine::renderThunk, this, rate);
     } else {
         std::string why;
         output = openDevice(rate, why);
-        if (!output) {
+        noDevice = !output;
+        if (noDevice) {
             // No sound device: say so once, then play silently in real time.
             if (!toldNoDevice_) {
                 std::fprintf(stderr, "libbass: no sound device (%s); playing silently\n",
@@ -63,7 +65,7 @@ bool Engine::init(int device, int rate, int& error) {
         output_ = std::move(output);
         adoptFormatLocked();
         deviceRate_ = rate;
-        deviceLost_ = false;
+        deviceLost_ = noDevice;
         initialised_ = true;
         suspended_ = false;
         output_->start();
@@ -118,7 +120,7 @@ bool Engine::takeInPlaceOfLostLocked(std::unique_ptr<Output>& found) {
     idleRenders_ = 0; // let go again after a second of its own in which nothing plays
     suspended_ = false;
     output_->start();
-    std::fprintf(stderr, "libbass: a sound device answers again; playing through it\n");
+    std::fprintf(stderr, "libbass: a sound device answers; playing through it\n");
     return true;
 }
 

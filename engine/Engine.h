@@ -13,10 +13,11 @@
 //   stream played, the audio thread signals `keeper_`, which suspends the output unless a play
 //   came in since (`playEpoch_`); a play reopens it (wakeOutput). A paused player thus wakes
 //   nothing, and on a real device the sound server is free to sleep.
-// - A device that went away (the sound server ended) leaves an output that keeps time
-//   silently; each play looks for a device again (wakeOutput), and the keeper looks for the
-//   sound server every few seconds meanwhile, so that a server that comes back is heard
-//   without a new BASS_Init.
+// - A device that went away (the sound server ended), or that was not there at BASS_Init,
+//   leaves an output that keeps time silently; each play looks for a device again
+//   (wakeOutput), and the keeper looks for the sound server every few seconds meanwhile, so
+//   that a server that comes back, or starts after the player, is heard without a new
+//   BASS_Init.
 // - Outputs that hold much (the sound server's queue) can drop it: when a pause or a stop
 //   comes (silenceRested), when a play starts, and at the render where a seek takes effect,
 //   each only when no other stream plays, whose sound would be cut short.
@@ -99,7 +100,7 @@ class Engine {
     uint32_t nextHandle_ = 1;                             // guarded by mutex_
     bool toldNoDevice_ = false; // the "no sound device" line is printed once
     bool suspended_ = false;    // guarded by mutex_: the output has been let go
-    bool deviceLost_ = false;   // guarded by mutex_: the output stands in for a lost device
+    bool deviceLost_ = false;   // guarded by mutex_: the output stands in for a missing device
     int deviceRate_ = 44100;    // guarded by mutex_: the rate asked of the device
 
     std::thread keeper_;

@@ -288,10 +288,40 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatCo
     sleepMs(4000); // the null sink's lead, then the playing stream alone
     const std::vector<HeardRun> later = countingRuns(playingOn.stop());
     EXPECT_TRUE(BASS_Free());
-    kill(third, SIGTERM);
+    kill(third, SIGKILL);
     std::filesystem::remove(file);
     ASSERT_FALSE(later.empty()) << "the stream was not heard through the server back again";
     EXPECT_GT(later.back().last - later.back().first, kRate / 2);
+}
+
+// Run on its own: it ends the server. As when a player starts at login before the sound server.
+TEST(EnginePulseGone, AServerThatStartsAfterTheEngineIsHeardWithoutAPlay) {
+    const char* server = std::getenv("TARVO_TEST_PULSE_PID");
+    if (!server) {
+        GTEST_SKIP() << "needs a private sound server it may end (tests/run-with-pulse.sh)";
+    }
+    kill(std::atoi(server), SIGKILL); // ended already where the case above ran first
+    sleepMs(300);
+    const std::string file = std::filesystem::temp_directory_path() /
+                             ("tarvo-late-" + std::to_string(getpid()) + ".wav");
+    writeCounterWav(file, 20 * kRate);
+    ASSERT_TRUE(BASS_Init(-1, kRate, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, file.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+
+    const pid_t late = startServerAgain();
+    ASSERT_GT(late, 0) << "could not start a sound server";
+    MonitorRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.start(error)) << error;
+    sleepMs(4000); // the null sink's lead, then the playing stream alone
+    const std::vector<HeardRun> runs = countingRuns(recorder.stop());
+    EXPECT_TRUE(BASS_Free());
+    kill(late, SIGKILL);
+    std::filesystem::remove(file);
+    ASSERT_FALSE(runs.empty()) << "the stream was not heard through the server that started";
+    EXPECT_GT(runs.back().last - runs.back().first, kRate / 2);
 }
 
 } // namespace
