@@ -230,6 +230,26 @@ pid_t startServerAgain() {
     return static_cast<pid_t>(pid);
 }
 
+/** Ends a server that startServerAgain started (0: none; kill(0) would end the whole group). */
+void endServer(pid_t server) {
+    if (server > 0) {
+        kill(server, SIGKILL);
+    }
+}
+
+/** Starts a server in place of one that ended (`server`: its pid, 0 if none started) and
+ *  records what it plays over four seconds, while a stream plays on: the null sink's lead, then
+ *  the stream alone. Gives the runs of the file's frames heard. */
+std::vector<HeardRun> heardThroughAServerStartedNow(pid_t& server, std::string& error) {
+    server = startServerAgain();
+    MonitorRecorder recorder;
+    if (server <= 0 || !recorder.start(error)) {
+        return {};
+    }
+    sleepMs(4000);
+    return countingRuns(recorder.stop());
+}
+
 // Run on its own: it ends the server.
 TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatComesBackIsHeard) {
     const char* server = std::getenv("TARVO_TEST_PULSE_PID");
@@ -245,6 +265,7 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatCo
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     sleepMs(500);
+    ASSERT_GT(std::atoi(server), 0) << "TARVO_TEST_PULSE_PID is not a pid: " << server;
     ASSERT_EQ(kill(std::atoi(server), SIGKILL), 0);
     sleepMs(500);
     // Positions move on with the clock, and the controls still answer.
@@ -281,16 +302,14 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatCo
     // with no play.
     ASSERT_EQ(kill(again, SIGKILL), 0);
     sleepMs(500);
-    const pid_t third = startServerAgain();
-    ASSERT_GT(third, 0) << "could not start a sound server again";
-    MonitorRecorder playingOn;
-    ASSERT_TRUE(playingOn.start(error)) << error;
-    sleepMs(4000); // the null sink's lead, then the playing stream alone
-    const std::vector<HeardRun> later = countingRuns(playingOn.stop());
+    pid_t third = 0;
+    const std::vector<HeardRun> later = heardThroughAServerStartedNow(third, error);
     EXPECT_TRUE(BASS_Free());
-    kill(third, SIGKILL);
+    endServer(third);
     std::filesystem::remove(file);
-    ASSERT_FALSE(later.empty()) << "the stream was not heard through the server back again";
+    ASSERT_GT(third, 0) << "could not start a sound server again";
+    ASSERT_FALSE(later.empty()) << "the stream was not heard through the server back again "
+                                << error;
     EXPECT_GT(later.back().last - later.back().first, kRate / 2);
 }
 
@@ -300,6 +319,7 @@ TEST(EnginePulseGone, AServerThatStartsAfterTheEngineIsHeardWithoutAPlay) {
     if (!server) {
         GTEST_SKIP() << "needs a private sound server it may end (tests/run-with-pulse.sh)";
     }
+    ASSERT_GT(std::atoi(server), 0) << "TARVO_TEST_PULSE_PID is not a pid: " << server;
     kill(std::atoi(server), SIGKILL); // ended already where the case above ran first
     sleepMs(300);
     const std::string file = std::filesystem::temp_directory_path() /
@@ -310,17 +330,15 @@ TEST(EnginePulseGone, AServerThatStartsAfterTheEngineIsHeardWithoutAPlay) {
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
 
-    const pid_t late = startServerAgain();
-    ASSERT_GT(late, 0) << "could not start a sound server";
-    MonitorRecorder recorder;
+    pid_t late = 0;
     std::string error;
-    ASSERT_TRUE(recorder.start(error)) << error;
-    sleepMs(4000); // the null sink's lead, then the playing stream alone
-    const std::vector<HeardRun> runs = countingRuns(recorder.stop());
+    const std::vector<HeardRun> runs = heardThroughAServerStartedNow(late, error);
     EXPECT_TRUE(BASS_Free());
-    kill(late, SIGKILL);
+    endServer(late);
     std::filesystem::remove(file);
-    ASSERT_FALSE(runs.empty()) << "the stream was not heard through the server that started";
+    ASSERT_GT(late, 0) << "could not start a sound server";
+    ASSERT_FALSE(runs.empty()) << "the stream was not heard through the server that started "
+                               << error;
     EXPECT_GT(runs.back().last - runs.back().first, kRate / 2);
 }
 
