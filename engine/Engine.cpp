@@ -94,7 +94,7 @@ bool Engine::outputLostLocked() const {
     return output_ && (deviceLost_ || output_->lost());
 }
 
-std::unique_ptr<Output> Engine::openInPlaceOfLost(bool serverOnly) {
+std::unique_ptr<Output> Engine::openInPlaceOfLost() {
     int rate = 0;
     {
         std::lock_guard lock(mutex_);
@@ -103,8 +103,10 @@ std::unique_ptr<Output> Engine::openInPlaceOfLost(bool serverOnly) {
         }
         rate = deviceRate_;
     }
-    std::string why; // no device yet: the output keeps time silently, as it did
-    return openDevice(rate, why, serverOnly);
+    // Only the sound server: where SDL stands in for a missing device it runs on its dummy
+    // driver, and would open any device asked of it on that same driver.
+    std::string why; // no server yet: the output keeps time silently, as it did
+    return openDevice(rate, why, true);
 }
 
 bool Engine::takeInPlaceOfLostLocked(std::unique_ptr<Output>& found) {
@@ -143,10 +145,9 @@ void Engine::keepOutput() {
             lost = outputLostLocked();
         }
         // While the device is lost the sound server is looked for every few seconds, so that
-        // one that comes back is heard without a play. Only the server: trying SDL's drivers
-        // over and over could print their complaints each time.
+        // one that comes back is heard without a play.
         if (lost && !idleSignal_.try_acquire_for(kLookAgainInterval)) {
-            std::unique_ptr<Output> found = openInPlaceOfLost(true);
+            std::unique_ptr<Output> found = openInPlaceOfLost();
             std::lock_guard lock(mutex_);
             takeInPlaceOfLostLocked(found);
             continue;
@@ -177,7 +178,7 @@ void Engine::stopKeeper() {
 
 void Engine::wakeOutput(const Stream& starting) {
     // Opening talks to the sound server: not under the lock.
-    std::unique_ptr<Output> found = openInPlaceOfLost(false);
+    std::unique_ptr<Output> found = openInPlaceOfLost();
     std::lock_guard lock(mutex_);
     playEpoch_.fetch_add(1);
     if (!output_ || takeInPlaceOfLostLocked(found)) {

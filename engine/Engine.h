@@ -14,10 +14,9 @@
 //   came in since (`playEpoch_`); a play reopens it (wakeOutput). A paused player thus wakes
 //   nothing, and on a real device the sound server is free to sleep.
 // - A device that went away (the sound server ended), or that was not there at BASS_Init,
-//   leaves an output that keeps time silently; each play looks for a device again
-//   (wakeOutput), and the keeper looks for the sound server every few seconds meanwhile, so
-//   that a server that comes back, or starts after the player, is heard without a new
-//   BASS_Init.
+//   leaves an output that keeps time silently; each play looks for the sound server again
+//   (wakeOutput), and the keeper every few seconds meanwhile, so that a server that comes
+//   back, or starts after the player, is heard without a new BASS_Init.
 // - Outputs that hold much (the sound server's queue) can drop it: when a pause or a stop
 //   comes (silenceRested), when a play starts, and at the render where a seek takes effect,
 //   each only when no other stream plays, whose sound would be cut short.
@@ -83,9 +82,9 @@ class Engine {
     std::unique_ptr<Output> openDevice(int rate, std::string& why, bool serverOnly = false);
     /** Whether the output stands in for a device that went away; call with mutex_ held. */
     bool outputLostLocked() const;
-    /** Where the output's device went away: a device opened to take its place (the sound
-     *  server only, or any device), if one answers now; else null. */
-    std::unique_ptr<Output> openInPlaceOfLost(bool serverOnly);
+    /** Where the output's device went away or was never there: a stream on the sound server
+     *  to take its place, if the server answers now; else null. */
+    std::unique_ptr<Output> openInPlaceOfLost();
     /** Puts `found` in place of an output whose device went away and starts it; false (and
      *  `found` kept) when there is no such output. Call with mutex_ held. */
     bool takeInPlaceOfLostLocked(std::unique_ptr<Output>& found);

@@ -295,7 +295,10 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatCo
     sleepMs(1000);
     const std::vector<HeardRun> runs = countingRuns(recorder.stop());
     ASSERT_FALSE(runs.empty()) << "nothing was heard through the server that came back";
-    EXPECT_NEAR(runs.front().first, resumed, kResumeTolerance);
+    // A new stream on a new server: it may be let go and taken again around the play, and its
+    // first timing reports settle over its first renders; a resume that lost or replayed the
+    // queue would still be hundreds of milliseconds off.
+    EXPECT_NEAR(runs.front().first, resumed, kTolerance);
     EXPECT_GT(runs.front().last, resumed + kRate / 2);
 
     // It ends and comes back once more while the stream plays on: heard again within seconds,
