@@ -84,7 +84,7 @@ std::unique_ptr<Output> Engine::openDevice(int rate, std::string& why, bool serv
         output = Output::openSdl(&Engine::renderThunk, this, rate, false, why);
     }
     if (output) {
-        // The keeper starts looking for a device in its place (keepOutput).
+        // Gone, it has the keeper look for the sound server in its place (keepOutput).
         output->whenLost([this] { idleSignal_.release(); });
     }
     return output;
