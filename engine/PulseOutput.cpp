@@ -108,6 +108,8 @@ class PulseOutput final : public Output {
         }
         render_.resize(static_cast<size_t>(kChunkFrames) * kChannels);
         thread_ = std::thread([this] { run(); });
+        // Named here, not by the thread itself: the name is there when the output is.
+        pthread_setname_np(thread_.native_handle(), "libbass audio");
         return true;
     }
 
@@ -319,7 +321,6 @@ class PulseOutput final : public Output {
     // ---- the audio thread ----
 
     void run() {
-        pthread_setname_np(pthread_self(), "libbass audio");
         for (;;) {
             pollfd ready[2] = {{wake_, POLLIN, 0}, {socket_, POLLIN, 0}};
             const nfds_t count = gone_ ? 1 : 2; // only this thread sets gone_

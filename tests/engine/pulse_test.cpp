@@ -282,10 +282,13 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatCo
     sleepMs(500);
     EXPECT_GT(positionFrames(stream), paused + kRate / 4);
 
-    // A server comes back: the next play is heard through it, from where the stream stood.
+    // A server comes back while the stream is paused: the engine takes a stream on it within
+    // seconds, which is let go again after a second in which nothing plays; the next play is
+    // then heard through it from where the stream stood, as any resume.
+    EXPECT_TRUE(BASS_ChannelPause(stream));
     const pid_t again = startServerAgain();
     ASSERT_GT(again, 0) << "could not start a sound server again";
-    EXPECT_TRUE(BASS_ChannelPause(stream));
+    sleepMs(3500);
     MonitorRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.start(error)) << error;
@@ -295,10 +298,7 @@ TEST(EnginePulseGone, WhenTheServerGoesAwayPlayingGoesOnSilentlyAndAServerThatCo
     sleepMs(1000);
     const std::vector<HeardRun> runs = countingRuns(recorder.stop());
     ASSERT_FALSE(runs.empty()) << "nothing was heard through the server that came back";
-    // A new stream on a new server: it may be let go and taken again around the play, and its
-    // first timing reports settle over its first renders; a resume that lost or replayed the
-    // queue would still be hundreds of milliseconds off.
-    EXPECT_NEAR(runs.front().first, resumed, kTolerance);
+    EXPECT_NEAR(runs.front().first, resumed, kResumeTolerance);
     EXPECT_GT(runs.front().last, resumed + kRate / 2);
 
     // It ends and comes back once more while the stream plays on: heard again within seconds,
