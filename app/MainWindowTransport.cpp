@@ -97,10 +97,13 @@ void MainWindowTransport::onProgressTick() {
     // A track of unknown length counts as 0 %.
     const int percent =
         length > 0 ? static_cast<int>(static_cast<double>(position) / length * 100) : 0;
-    seekPercent(percent, true);
-    // At 100 % the track has just stopped: the stopped state shows 0, not the last second.
-    if (model_.state() == PlayState::Stopped)
+    if (percent >= 100) {
+        // Played through: the track is over (and the next one follows) even while the engine
+        // still plays out its last buffers. The stopped state shows 0, not the last second.
+        model_.stopAtEnd();
         return;
+    }
+    seekPercent(percent, true);
     showTime(static_cast<int>(position / 1000));
     // Puts the state back after a volume or error message.
     if (unit(units::kStatusLabel).text() != texts::status(model_.state()))

@@ -171,6 +171,13 @@ void PlaybackModel::stop() {
     setState(PlayState::Stopped);
 }
 
+void PlaybackModel::stopAtEnd() {
+    if (state_ == PlayState::Playing)
+        finishAtEnd();
+    else
+        stop();
+}
+
 bool PlaybackModel::seekPercent(int percent) {
     if (state_ == PlayState::Stopped)
         return false;

@@ -65,6 +65,10 @@ class PlaybackModel : public QObject {
     void pause(); // only while playing
     void togglePlayPause();
     void stop();
+    // The track's end as its position shows it (a progress tick at 100 %): stopped as at its
+    // end, with ended(), even while the engine still plays out its last buffers. Not playing,
+    // an ordinary stop.
+    void stopAtEnd();
     // Seeks to a share of the track; 100 and more stops it, below 1 counts as 0. Only while
     // playing or paused; false when the engine refused the position.
     bool seekPercent(int percent);

@@ -82,6 +82,17 @@ TEST_F(PlaylistTest, AGivenListPlaysInItsOrderAndStopsAtItsEnd) {
     EXPECT_EQ(model.state(), PlayState::Stopped);
 }
 
+TEST_F(PlaylistTest, ATrackWhosePositionReachedItsEndLeadsToTheNext) {
+    const QString one = add("1.wav");
+    add("2.wav");
+    ASSERT_TRUE(player.openFiles({one}));
+    // What a progress tick at 100 % does while the engine still plays the last buffers out.
+    ASSERT_EQ(model.engine().channelIsActive(model.streamHandle()), DWORD(BASS_ACTIVE_PLAYING));
+    model.stopAtEnd();
+    EXPECT_EQ(name(), "2.wav");
+    EXPECT_EQ(model.state(), PlayState::Playing);
+}
+
 TEST_F(PlaylistTest, OpeningOnlyBadFilesChangesNothing) {
     const QString good = add("good.wav");
     ASSERT_TRUE(player.openFiles({good}));
