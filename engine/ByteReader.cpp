@@ -24,16 +24,18 @@ std::unique_ptr<ByteReader> ByteReader::open(const Source& source, int& error) {
         r->start_ = source.offset;
         r->size_ = source.length;
     } else {
-        r->fd_ = ::open(source.path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK, opening a named pipe waits for a writer, for good if none comes.
+        r->fd_ = ::open(source.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (r->fd_ < 0) {
             error = BASS_ERROR_FILEOPEN;
             return nullptr;
         }
         struct stat st {};
         if (::fstat(r->fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = BASS_ERROR_FILEOPEN; // a directory, a device, ...
+            error = BASS_ERROR_FILEOPEN; // a directory, a pipe, a device, ...
             return nullptr;
         }
+        ::fcntl(r->fd_, F_SETFL, ::fcntl(r->fd_, F_GETFL) & ~O_NONBLOCK);
         const auto fileSize = static_cast<uint64_t>(st.st_size);
         if (source.offset > fileSize) {
             error = BASS_ERROR_ILLPARAM;

@@ -14,9 +14,10 @@ constexpr std::size_t ReadChunk = 64 * 1024;
 } // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
-    // A directory opens fine with fopen on Linux and then answers nonsense lengths.
+    // Regular files only: a directory opens fine with fopen on Linux and then answers
+    // nonsense lengths, and opening a named pipe waits for a writer, for good if none comes.
     std::error_code error;
-    if (path.empty() || std::filesystem::is_directory(path, error))
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return;
     file_ = std::fopen(path.c_str(), "rb");
 }

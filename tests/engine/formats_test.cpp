@@ -194,6 +194,8 @@ TEST_P(EngineBadInput, GivesHandleZeroAndACodeAndLeavesNoThread) {
         path = writeUnknownCodecWav();
     } else if (path.ends_with("a-directory")) {
         mkdir(path.c_str(), 0755);
+    } else if (path.ends_with("a-pipe.mp3")) {
+        mkfifo(path.c_str(), 0644); // no writer: opening it must not wait for one
     }
     const HSTREAM s = BASS_StreamCreateFile(FALSE, path.c_str(), 0, 0, 0);
     EXPECT_EQ(s, 0u);
@@ -211,6 +213,7 @@ TEST_P(EngineBadInput, GivesHandleZeroAndACodeAndLeavesNoThread) {
 INSTANTIATE_TEST_SUITE_P(Files, EngineBadInput,
                          ::testing::Values(BadInput{"no-such-file.mp3", BASS_ERROR_FILEOPEN},
                                            BadInput{"a-directory", BASS_ERROR_FILEOPEN},
+                                           BadInput{"a-pipe.mp3", BASS_ERROR_FILEOPEN},
                                            BadInput{"zero-bytes.mp3", BASS_ERROR_FILEFORM},
                                            BadInput{"x.mp3", BASS_ERROR_FILEFORM},
                                            BadInput{"truncated-5000.mp3", BASS_ERROR_FILEFORM},

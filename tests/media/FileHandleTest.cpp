@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace media {
 namespace {
@@ -31,13 +33,18 @@ TEST(MemoryFile, SeeksAndReadsLikeAFile) {
 }
 
 TEST(ReadOnlyFile, AFileThatCannotBeOpenedAnswersEmpty) {
-    for (const std::string path : {"/nonexistent/tarvo/x.mp3", "", "/tmp"}) {
+    // A named pipe with no writer as well: opening it must not wait for one.
+    const std::string pipe =
+        std::filesystem::temp_directory_path() / ("tarvo-pipe-" + std::to_string(getpid()));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string path : {"/nonexistent/tarvo/x.mp3", "", "/tmp", pipe.c_str()}) {
         ReadOnlyFile file(path);
         EXPECT_FALSE(file.isOpen()) << path;
         EXPECT_EQ(file.length(), -1) << path;
         EXPECT_FALSE(file.seek(0, Base::Start)) << path;
         EXPECT_TRUE(file.read(10).empty()) << path;
     }
+    std::filesystem::remove(pipe);
 }
 
 TEST(ReadOnlyFile, SeeksAndReads) {
