@@ -58,8 +58,8 @@ PlayerCommands::PlayerCommands(MainWindowTransport& transport, playback::Playbac
 }
 
 QList<QAction*> PlayerCommands::all() const {
-    return {play, pause,    playPause,  stop,        open,
-            mute, volumeUp, volumeDown, seekForward, seekBackward};
+    return {play,     pause,      playPause,   stop,         open,     mute,
+            volumeUp, volumeDown, seekForward, seekBackward, previous, next};
 }
 
 } // namespace app

@@ -54,8 +54,14 @@ TEST_F(ExternalFilesTest, DroppedFilesPlayTheFirstNowAndTheOthersAfterIt) {
     EXPECT_EQ(player->playback().state(), PlayState::Playing);
     EXPECT_EQ(player->playback().track().path, first);
     EXPECT_TRUE(player->playlist().hasNext()); // the given order, not the folder's
-    ASSERT_TRUE(player->playlist().next());
+    // Page Down and Page Up step through them, as the buttons do.
+    QWidget* window = player->mainWindow()->widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_PageDown);
     EXPECT_EQ(player->playback().track().path, second);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(player->playback().track().path, first);
 }
 
 TEST_F(ExternalFilesTest, FilesThatAreMissingOrNoAudioChangeNothingButTheStatus) {
