@@ -39,13 +39,19 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     parser.addOption(screenshot);
     parser.addOption(quitAfter);
     parser.addOption(site);
+    // Parsed before the application exists, where Qt cannot name the program itself.
+    const auto usage = [&parser, &arguments] {
+        const QString program =
+            arguments.isEmpty() ? QStringLiteral("tarvo") : QFileInfo(arguments[0]).fileName();
+        return parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+    };
     if (!parser.parse(arguments)) {
-        *message = parser.errorText() + QStringLiteral("\n\n") + parser.helpText();
+        *message = parser.errorText() + QStringLiteral("\n\n") + usage();
         *exitCode = 2;
         return std::nullopt;
     }
     if (parser.isSet(help)) {
-        *message = parser.helpText();
+        *message = usage();
         *exitCode = 0;
         return std::nullopt;
     }

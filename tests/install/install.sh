@@ -76,6 +76,7 @@ cd "$work"
 start_xvfb
 "$prefix/bin/tarvo" --help >"$work/help" 2>&1 || fail "tarvo --help exited with $? ($(cat "$work/help"))"
 grep -q -- '--screenshot' "$work/help" || fail "tarvo --help does not list --screenshot"
+grep -q '^Usage: tarvo \[options\]' "$work/help" || fail "tarvo --help names no program: $(head -n 1 "$work/help")"
 
 # The window comes up with the demo tune of its own program directory (its name in the
 # caption), the engine is the installed one, and a click on play plays: two seconds later,
