@@ -202,10 +202,6 @@ int FfmpegDecoder::open(const char* hint) {
         if (total <= 0) {
             return BASS_ERROR_FILEFORM;
         }
-        // A Xing/Info header states the frame count; far fewer frames mean a cut-off file.
-        if (isMp3 && headerLength && total < stream->duration - stream->duration / 20) {
-            return BASS_ERROR_FILEFORM;
-        }
         length_ =
             std::max<int64_t>(0, av_rescale_q(total, timeBase_, AVRational{1, rate}) - trimmed);
         if (av_seek_frame(format_, index, firstPts == AV_NOPTS_VALUE ? 0 : firstPts,

@@ -74,10 +74,6 @@ std::unique_ptr<Decoder> Mpg123Decoder::open(std::unique_ptr<ByteReader> bytes,
     if (frames <= 0 || samples <= 0) {
         return nullptr;
     }
-    const off_t announced = probe.announcedFrames;
-    if (announced > 0 && frames < announced - announced / 20) {
-        return nullptr; // cut off
-    }
     d->length_ = samples;
     if (mpg123_seek(mh, 0, SEEK_SET) != 0) {
         return nullptr;

@@ -16,8 +16,8 @@ class Mpg123Decoder final : public Decoder {
   public:
     /**
      * Opens a source that probeMpeg() took for MPEG audio. Null where libmpg123 cannot take it
-     * (no frame decodes, or far fewer frames than its Xing/Info header announces: a cut-off
-     * file); the caller then leaves the source to FFmpeg, whose verdict stands.
+     * (no frame decodes); the caller then leaves the source to FFmpeg, whose verdict stands. A
+     * file cut short (fewer frames than its Xing/Info header announces) plays what it holds.
      */
     static std::unique_ptr<Decoder> open(std::unique_ptr<ByteReader> bytes,
                                          const MpegProbeResult& probe);

@@ -119,6 +119,32 @@ TEST_F(EngineFormats, AnMp3CutShortIsMeasuredByItsFrames) {
                 static_cast<double>(frameBytes));
 }
 
+// A download cut short plays what it holds, however much is missing: cut to a half and to a
+// quarter, it is measured by its frames, not by its Xing header.
+TEST_F(EngineFormats, AnMp3CutToAFractionPlaysWhatItHolds) {
+    const std::vector<uint8_t> bytes = readFile(fixture("sine440-44k1-stereo-vbr.mp3"));
+    const HSTREAM whole = BASS_StreamCreateFile(TRUE, bytes.data(), 0, bytes.size(), 0);
+    ASSERT_NE(whole, 0u) << BASS_ErrorGetCode();
+    const QWORD wholeLength = BASS_ChannelGetLength(whole);
+    BASS_StreamFree(whole);
+    for (const size_t kept : {bytes.size() / 2, bytes.size() / 4}) {
+        const std::string path = fixture("sine440-vbr-cut-to-" + std::to_string(kept) + ".mp3");
+        writeFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + ptrdiff_t(kept)));
+        const HSTREAM cut = BASS_StreamCreateFile(FALSE, path.c_str(), 0, 0, 0);
+        ASSERT_NE(cut, 0u) << kept << " bytes: " << BASS_ErrorGetCode();
+        const QWORD cutLength = BASS_ChannelGetLength(cut);
+        EXPECT_TRUE(BASS_ChannelPlay(cut, TRUE));
+        BASS_StreamFree(cut);
+        EXPECT_LT(cutLength, wholeLength * 3 / 4) << kept;
+        // Within a frame and a half: decoders differ on the encoder's delay at the start of a
+        // file whose end does not match its header, and on a frame cut in the middle.
+        const QWORD frameBytes = 1152 * 2 * sizeof(int16_t);
+        EXPECT_NEAR(static_cast<double>(cutLength), static_cast<double>(mpg123Bytes(path)),
+                    static_cast<double>(frameBytes) * 1.5)
+            << kept;
+    }
+}
+
 TEST_F(EngineFormats, ThreeMinuteMp3) {
     const HSTREAM s = open("long-3min-44k1-stereo-128k.mp3");
     ASSERT_NE(s, 0u);
@@ -194,6 +220,11 @@ TEST_P(EngineBadInput, GivesHandleZeroAndACodeAndLeavesNoThread) {
         path = writeUnknownCodecWav();
     } else if (path.ends_with("a-directory")) {
         mkdir(path.c_str(), 0755);
+    } else if (path.ends_with("cut-in-its-first-frame.mp3")) {
+        // Its tag and header frame, and part of the first frame of sound: nothing to play.
+        auto bytes = readFile(fixture("sine440-44k1-stereo-128k.mp3"));
+        bytes.resize(600);
+        writeFile(path, bytes);
     } else if (path.ends_with("a-pipe.mp3")) {
         mkfifo(path.c_str(), 0644); // no writer: opening it must not wait for one
     }
@@ -210,21 +241,21 @@ TEST_P(EngineBadInput, GivesHandleZeroAndACodeAndLeavesNoThread) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EngineBadInput,
-                         ::testing::Values(BadInput{"no-such-file.mp3", BASS_ERROR_FILEOPEN},
-                                           BadInput{"a-directory", BASS_ERROR_FILEOPEN},
-                                           BadInput{"a-pipe.mp3", BASS_ERROR_FILEOPEN},
-                                           BadInput{"zero-bytes.mp3", BASS_ERROR_FILEFORM},
-                                           BadInput{"x.mp3", BASS_ERROR_FILEFORM},
-                                           BadInput{"truncated-5000.mp3", BASS_ERROR_FILEFORM},
-                                           BadInput{"id3-size-exceeds-file.mp3",
-                                                    BASS_ERROR_FILEFORM},
-                                           BadInput{"unknown-codec.wav", BASS_ERROR_CODEC}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, EngineBadInput,
+    ::testing::Values(BadInput{"no-such-file.mp3", BASS_ERROR_FILEOPEN},
+                      BadInput{"a-directory", BASS_ERROR_FILEOPEN},
+                      BadInput{"a-pipe.mp3", BASS_ERROR_FILEOPEN},
+                      BadInput{"zero-bytes.mp3", BASS_ERROR_FILEFORM},
+                      BadInput{"x.mp3", BASS_ERROR_FILEFORM},
+                      BadInput{"cut-in-its-first-frame.mp3", BASS_ERROR_FILEFORM},
+                      BadInput{"id3-size-exceeds-file.mp3", BASS_ERROR_FILEFORM},
+                      BadInput{"unknown-codec.wav", BASS_ERROR_CODEC}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return n;
+    });

@@ -80,8 +80,9 @@ class Soak : public PlaybackModelFixture {
         audio("sine440-44k1-stereo-128k.mp3"), audio("sine440-22k05-mono-64k.mp3"),
         audio("sine440-44k1-stereo.flac"),     audio("sine440-44k1-stereo.ogg"),
         audio("sine440-44k1-stereo-s16.wav"),  audio("gbk-id3v1.mp3")};
-    const QStringList bad = {audio("x.mp3"), audio("zero-bytes.mp3"), audio("truncated-5000.mp3"),
-                             audio("no-such-file.mp3"), audio("")};
+    const QStringList bad = {audio("x.mp3"), audio("zero-bytes.mp3"),
+                             audio("id3-size-exceeds-file.mp3"), audio("no-such-file.mp3"),
+                             audio("")};
 };
 
 TEST_F(Soak, FiveThousandRandomCommandsLeaveTheModelConsistentAndNothingBehind) {
