@@ -79,6 +79,12 @@ void SliderSet::createSlider(QWidget* thumb, QWidget* track, QWidget* valueBox, 
     slider->thumb = thumb;
     slider->track = track;
     slider->valueBox = valueBox;
+    if (auto* box = qobject_cast<QLineEdit*>(valueBox)) {
+        // A value box is about as wide as "100" in the program's font: with a frame and the
+        // edit's own margins it had room for two digits, and 100 read as "00".
+        box->setFrame(false);
+        box->setTextMargins(-2, 0, -2, 0); // takes back the 2 pixels a line edit keeps each side
+    }
     slider->minimum = low;
     slider->maximum = high;
     slider->value = value;
