@@ -105,8 +105,9 @@ void MainWindowTransport::onProgressTick() {
     }
     seekPercent(percent, true);
     showTime(static_cast<int>(position / 1000));
-    // Puts the state back after a volume or error message.
-    if (unit(units::kStatusLabel).text() != texts::status(model_.state()))
+    // Puts the state back after a volume message, or once a failure has been seen.
+    if (failureShown_.hasExpired() &&
+        unit(units::kStatusLabel).text() != texts::status(model_.state()))
         showStatusText(texts::status(model_.state()));
 }
 
@@ -187,9 +188,11 @@ void MainWindowTransport::showOpenFailure(const QString& path, playback::OpenErr
     const QString reason = texts::openError(error);
     std::fprintf(stderr, "tarvo: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
     showStatusText(texts::kCannotPlay, path + QStringLiteral("\n") + reason);
+    failureShown_.setRemainingTime(kFailureShownMs);
 }
 
 void MainWindowTransport::showStatusText(const QString& text, const QString& tip) {
+    failureShown_ = QDeadlineTimer(); // whatever is shown next replaces a failure
     tk::Unit& label = unit(units::kStatusLabel);
     label.setText(text);
     if (QWidget* widget = label.widget())

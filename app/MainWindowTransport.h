@@ -3,6 +3,7 @@
 #include "PlaybackModel.h"
 #include "PlaylistPlayer.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 namespace skin {
@@ -33,6 +34,9 @@ class MainWindowTransport : public QObject {
     static constexpr int kSpectrumInterval = 40;
     static constexpr int kProgressInterval = 200;
     static constexpr int kProgressIntervalAfterDrag = 500;
+    // How long the status label keeps saying that a file could not be played before the
+    // progress tick puts the playing state back.
+    static constexpr int kFailureShownMs = 3000;
 
     MainWindowTransport(playback::PlaybackModel& model, playback::PlaylistPlayer& playlist,
                         tk::Window& window, ui::SliderSet& sliders,
@@ -86,6 +90,7 @@ class MainWindowTransport : public QObject {
     skin::LedTimeDisplay& timeDisplay_;
     tk::FileDialogService& fileDialog_;
     const ProgramState& program_;
+    QDeadlineTimer failureShown_; // expired: the status label may show the state again
 };
 
 } // namespace app

@@ -125,7 +125,11 @@ TEST_F(TransportTest, AFileTheEngineRefusesLeavesThePreviousTrackAsItWas) {
     EXPECT_EQ(model().state(), PlayState::Playing); // the previous track plays on
     EXPECT_EQ(player->mainWindow()->caption(), caption);
     EXPECT_EQ(unit("透明标签信息").text(), info);
-    transport().onProgressTick(); // the next tick shows the state again
+    transport().onProgressTick(); // a failure stays in sight for a while
+    EXPECT_EQ(status(), QString::fromUtf8("无法播放"));
+    ASSERT_TRUE(model().seekMs(0)); // the 4.8 s track outlasts the wait
+    QTest::qWait(app::MainWindowTransport::kFailureShownMs);
+    transport().onProgressTick(); // then a tick shows the state again
     EXPECT_EQ(status(), kPlaying);
 }
 
