@@ -354,7 +354,8 @@ class PulseOutput final : public Output {
                 if (running_) {
                     // What the server asked for and did not get yet, or enough to start a seek's
                     // sound.
-                    write(std::max<uint64_t>(requested_ / kFrameBytes, kSoonFrames));
+                    write(static_cast<uint64_t>(std::max<int64_t>(
+                        requested_ / static_cast<int64_t>(kFrameBytes), kSoonFrames)));
                 }
             }
         }
@@ -385,8 +386,8 @@ class PulseOutput final : public Output {
         }
         if (*command == pulse::kRequest) {
             // Nothing renders before the engine starts the output (it is still being set up).
-            if (noteRequest(values) && running_) {
-                write(requested_ / kFrameBytes);
+            if (noteRequest(values) && running_ && requested_ > 0) {
+                write(static_cast<uint64_t>(requested_) / kFrameBytes);
             }
         } else if (*command == pulse::kReply && *tag == timingTag_) {
             readTiming(values);
@@ -478,7 +479,7 @@ class PulseOutput final : public Output {
             }
             writtenBytes_ += bytes;
             writtenSinceDrop_ += static_cast<uint64_t>(n);
-            requested_ -= std::min<uint64_t>(requested_, bytes);
+            requested_ -= static_cast<int64_t>(bytes);
             frames -= static_cast<uint64_t>(n);
         }
         askTimingIfStale();
@@ -611,7 +612,10 @@ class PulseOutput final : public Output {
 
     mutable std::mutex mutex_; // the rest; each send is whole under it
     uint32_t nextTag_ = 0;
-    uint64_t requested_ = 0; // bytes the server asked for and did not get yet
+    // Bytes the server asked for and did not get yet. Below zero after a write ahead of its
+    // requests (a seek's first sound): the server counts that as the queue grown, for good,
+    // so the next requests get that much less.
+    int64_t requested_ = 0;
     uint64_t writtenBytes_ = 0;
     uint64_t writtenSinceDrop_ = 0; // frames
     Timing timing_;

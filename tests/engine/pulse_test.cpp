@@ -215,6 +215,51 @@ TEST(EnginePulse, TheServerPlaysTheFilesFramesAndHearsPausesAndSeeksAtOnce) {
     EXPECT_GT(runs[2].last, end - 2 * kTolerance);
 }
 
+// Every pause, resume and seek drops the server's queue and refills it. Done many times over,
+// the queue must keep the length asked for: one that grew by each refill left every later seek
+// heard later, after a stretch of the old sound.
+TEST(EnginePulse, ManyPausesAndSeeksLeaveTheNextSeekHeardAtOnce) {
+    if (!std::getenv("PULSE_SERVER")) {
+        GTEST_SKIP() << "needs a private sound server (tests/run-with-pulse.sh)";
+    }
+    const std::string file = std::filesystem::temp_directory_path() /
+                             ("tarvo-cycles-" + std::to_string(getpid()) + ".wav");
+    writeCounterWav(file, 20 * kRate);
+    MonitorRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.start(error)) << error;
+    sleepMs(2500); // the idle null sink's lead (see above)
+
+    ASSERT_TRUE(BASS_Init(-1, kRate, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, file.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    sleepMs(500);
+    for (int i = 0; i < 30; ++i) {
+        BASS_ChannelPause(stream);
+        sleepMs(60);
+        BASS_ChannelPlay(stream, FALSE);
+        sleepMs(60);
+    }
+    for (int i = 0; i < 20; ++i) {
+        BASS_ChannelSetPosition(stream, static_cast<QWORD>(2 * kRate) * 4);
+        sleepMs(60);
+    }
+    sleepMs(1000);
+    const int64_t seekedFrom = positionFrames(stream);
+    const int64_t target = 12 * kRate;
+    ASSERT_TRUE(BASS_ChannelSetPosition(stream, static_cast<QWORD>(target) * 4));
+    sleepMs(1000);
+    const std::vector<HeardRun> runs = countingRuns(recorder.stop());
+    BASS_Free();
+    std::filesystem::remove(file);
+
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_NEAR(runs[runs.size() - 2].last, seekedFrom, kTolerance) << "the seek was heard late";
+    EXPECT_GE(runs.back().first, target);
+    EXPECT_LT(runs.back().first, target + kTolerance);
+}
+
 /** Starts a server in place of the one that ended, on the same socket; its pid, or 0. */
 pid_t startServerAgain() {
     const char* command = std::getenv("TARVO_TEST_PULSE_AGAIN");
