@@ -102,7 +102,8 @@ void MprisPlayerAdaptor::Stop() {
 }
 
 void MprisPlayerAdaptor::Play() {
-    if (backend_.canPlay())
+    // Already playing, it has no effect: the player's play starts a track over.
+    if (backend_.canPlay() && backend_.playbackStatus() != MprisPlaybackStatus::Playing)
         backend_.play();
     afterCommand_();
 }

@@ -71,6 +71,9 @@ TEST_F(MprisBusTest, TransportCommandsReachTheBackendWhenTheStateAllowsThem) {
         EXPECT_EQ(playerctl({command}).exitCode, 0) << command;
     EXPECT_EQ(takeCalls(),
               QStringList({"play", "pause", "play", "pause", "stop", "next", "previous"}));
+    backend.state.status = MprisPlaybackStatus::Playing;
+    EXPECT_EQ(playerctl({"play"}).exitCode, 0);
+    EXPECT_EQ(takeCalls(), QStringList()) << "a play while playing started the track over";
 
     // At the ends of the list, and with nothing loaded, the requests change nothing.
     backend.state = {};
