@@ -89,6 +89,29 @@ TEST_F(WindowCommandsTest, TheWindowHidesAtTheLeftAndTopEdgesAndComesBack) {
     EXPECT_EQ(main().left(), 1280 - 300);
 }
 
+TEST_F(WindowCommandsTest, TheBackgroundMovesTheWindowOnlyWhileTheButtonIsHeld) {
+    QWidget* window = main().widget();
+    QPoint background; // a point of the window with no unit over it
+    for (int y = 0; y < window->height() && background.isNull(); y += 4)
+        for (int x = 1; x < window->width() && background.isNull(); x += 4)
+            if (!window->childAt(x, y))
+                background = {x, y};
+    ASSERT_FALSE(background.isNull());
+    main().move(400, 300);
+    const QPoint start = window->pos();
+    // A click that does not move leaves the window where it is, whatever the mouse does next.
+    QTest::mouseClick(window, Qt::LeftButton, {}, background);
+    QTest::mouseMove(window, background + QPoint(30, 20));
+    EXPECT_EQ(window->pos(), start);
+    // A press takes it along as the mouse moves; the release lets it go.
+    QTest::mousePress(window, Qt::LeftButton, {}, background);
+    QTest::mouseMove(window, background + QPoint(30, 20));
+    EXPECT_EQ(window->pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, background);
+    QTest::mouseMove(window, background + QPoint(50, 50));
+    EXPECT_EQ(window->pos(), start + QPoint(30, 20));
+}
+
 TEST_F(WindowCommandsTest, PicksWindowShowsTheServedTextOnce) {
     QByteArray body("今日精选");
     body.append('\0').append("ignored");
