@@ -29,6 +29,9 @@ QtHttpReader::~QtHttpReader() = default;
 
 void QtHttpReader::get(const QUrl& address, int timeoutMs, QObject* context, Callback done) {
     QNetworkReply* reply = manager_->get(QNetworkRequest(address));
+    // Qt reads ahead of the checks below, as fast as the server sends: past the limit it stops.
+    if (maxBodyBytes_ > 0)
+        reply->setReadBufferSize(maxBodyBytes_ + 1);
     QObject* receiver = context ? context : QCoreApplication::instance();
 
     // One deadline for the whole request. Qt's transfer timeout restarts with every byte, so a

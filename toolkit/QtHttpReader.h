@@ -11,10 +11,12 @@ namespace tk {
 // HTTP reading through Qt Network, on the thread that made the reader (the GUI thread).
 // Destroying the reader abandons the requests still under way: their callbacks never run.
 // A body larger than the limit fails the request: a server cannot make the player hold an
-// unbounded answer in memory.
+// unbounded answer in memory. What the player reads is a short text or a page shown whole in
+// the window: a megabyte is ample, and the window waits while a page that size is laid out
+// (about half a second).
 class QtHttpReader final : public HttpReader {
   public:
-    static constexpr qint64 DefaultMaxBodyBytes = 16 * 1024 * 1024;
+    static constexpr qint64 DefaultMaxBodyBytes = 1024 * 1024;
     explicit QtHttpReader(qint64 maxBodyBytes = DefaultMaxBodyBytes);
     ~QtHttpReader() override;
 
