@@ -225,7 +225,9 @@ void MainWindowCommands::showPicksPanelWhenOnline() {
         if (services_.httpReader) {
             if (auto* view =
                     qobject_cast<tk::HtmlView*>(window_.unit(units::kPanelBrowser)->object()))
-                fetchSitePage(*services_.httpReader, site_.panelPage(), view->browser());
+                // A page the site cannot give would leave an empty box: the banner is back.
+                fetchSitePage(*services_.httpReader, site_.panelPage(), view->browser(),
+                              [&cover] { cover.setVisible(true); });
         }
         services_.connectivityCheck->check(context, [&cover](bool stillOnline) {
             if (!stillOnline)

@@ -164,6 +164,16 @@ TEST_F(WindowCommandsTest, ThePicksPanelShowsWhenTheSiteAnswers) {
     EXPECT_EQ(browser->toPlainText(), QString::fromUtf8("每日精选 看"));
 }
 
+TEST_F(WindowCommandsTest, APanelPageTheSiteCannotGiveLeavesTheBanner) {
+    server.put(QStringLiteral("/index.html"), "home"); // the site answers; its page is missing
+    auto* view = qobject_cast<tk::HtmlView*>(unit("超文本浏览框1").object());
+    ASSERT_NE(view, nullptr);
+    commands().showPicksPanelWhenOnline();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->hasBrowser() && unit("图片框4").isVisible(); }, 5000))
+        << "the panel shows an empty page";
+}
+
 TEST_F(WindowCommandsTest, TrayIconMenuAndTipFollowTheCaption) {
     tk::Window& options = player->optionsWindow()->window();
     options.unit(QString::fromUtf8("常规选择框系统栏显示图标"))->setChecked(true);
