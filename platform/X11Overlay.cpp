@@ -44,10 +44,28 @@ void X11Overlay::change(int x, int y, bool covered) {
     if (static_cast<bool>(bits & kCovered) == covered)
         return;
     bits = static_cast<std::uint8_t>(covered ? bits | kCovered : bits & ~kCovered);
+    const auto at = static_cast<std::uint32_t>(index(x, y));
     if (!(bits & kTouched)) {
         bits |= kTouched;
-        touched_.push_back(static_cast<std::uint32_t>(index(x, y)));
+        touched_.push_back(at);
     }
+    if (!covered) {
+        --coveredCount_;
+        return;
+    }
+    ++coveredCount_;
+    coverOrder_.push_back(at);
+    while (coveredCount_ > kMostCovered) {
+        const std::uint32_t oldest = coverOrder_.front();
+        coverOrder_.pop_front();
+        if (state_[oldest] & kCovered)
+            change(static_cast<int>(oldest % static_cast<std::uint32_t>(width_)),
+                   static_cast<int>(oldest / static_cast<std::uint32_t>(width_)), false);
+    }
+    // Flakes cover and uncover a pixel every few frames: their entries are dropped now and
+    // then, so that the list stays near the number covered.
+    if (coverOrder_.size() > 4 * kMostCovered)
+        std::erase_if(coverOrder_, [this](std::uint32_t i) { return !(state_[i] & kCovered); });
 }
 
 void X11Overlay::uncoverRect(int left, int top, int width, int height) {

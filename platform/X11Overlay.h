@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace platform {
@@ -12,6 +13,12 @@ namespace platform {
 // in memory and reach the server in one request per kind at flush().
 class X11Overlay {
   public:
+    // At most this many pixels are covered at once; past it the one covered longest ago goes
+    // (the oldest heap melts). Each is a rectangle of the window's shape, and the X server's
+    // work on every change of the shape grows with their number: it doubled within minutes
+    // of snow settling on the same windows.
+    static constexpr std::size_t kMostCovered = 1500;
+
     X11Overlay(Display* display, int width, int height);
     ~X11Overlay(); // destroys the window
     X11Overlay(const X11Overlay&) = delete;
@@ -43,6 +50,8 @@ class X11Overlay {
     Window window_ = 0;
     std::vector<std::uint8_t> state_;
     std::vector<std::uint32_t> touched_;
+    std::deque<std::uint32_t> coverOrder_; // covered pixels, oldest first (and some uncovered)
+    std::size_t coveredCount_ = 0;
 };
 
 } // namespace platform

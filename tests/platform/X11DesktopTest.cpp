@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h> // before Xlib, whose macros (None, Bool) break it
 
+#include "X11Overlay.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
@@ -138,6 +140,20 @@ TEST_F(X11DesktopTest, HeapsGoWithTheWindowTheyLieOnWhenItMoves) {
     EXPECT_EQ(screenPixel(150, 700), kRed) << "the heap moved along";
     EXPECT_EQ(screenPixel(150, 399), kWhite);
     EXPECT_EQ(screenPixel(600, 600), kWhite);
+}
+
+TEST_F(X11DesktopTest, PastTheMostWhitePixelsTheOldestGoFirst) {
+    ASSERT_TRUE(desktop_->open());
+    ASSERT_TRUE(desktop_->beginFrame());
+    const int most = static_cast<int>(platform::X11Overlay::kMostCovered);
+    const auto at = [](int i) { return std::pair{i % 1000, 10 + i / 1000 * 2}; };
+    for (int i = 0; i < most + 10; ++i)
+        desktop_->setPixel(at(i).first, at(i).second, kWhite);
+    nextFrame();
+    EXPECT_EQ(screenPixel(at(0).first, at(0).second), kRootColour) << "the oldest stayed";
+    EXPECT_EQ(screenPixel(at(9).first, at(9).second), kRootColour);
+    EXPECT_EQ(screenPixel(at(10).first, at(10).second), kWhite);
+    EXPECT_EQ(screenPixel(at(most + 9).first, at(most + 9).second), kWhite);
 }
 
 } // namespace
