@@ -4,6 +4,7 @@
 
 #include "PictureBox.h"
 #include "PictureButton.h"
+#include "TabControl.h"
 #include "TransparentLabel.h"
 #include "Unit.h"
 
@@ -95,7 +96,7 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
         return combo;
     }
     case Kind::TabControl: {
-        auto* tabs = new QTabWidget(window);
+        auto* tabs = new TabControl(window);
         for (const QString& title : spec.items)
             tabs->addTab(new QWidget(tabs), title);
         return tabs;

@@ -4,6 +4,7 @@
 
 #include "PictureButton.h"
 #include "PictureDecoding.h"
+#include "TabControl.h"
 #include "UnitFactory.h"
 #include "WindowWidget.h"
 
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
-#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -100,6 +100,16 @@ void Window::build() {
                 child->setCursor(Qt::ArrowCursor);
         }
         connectUnit(unit, spec);
+    }
+    // The units on a tab control's pages are placed from the control's corner.
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const UnitSpec& spec = spec_.units.at(static_cast<int>(i));
+        QWidget* child = units_[i]->widget();
+        auto* tabs = child && !spec.container.isEmpty()
+                         ? qobject_cast<TabControl*>(unit(spec.container)->widget())
+                         : nullptr;
+        if (tabs && child->parentWidget() == tabs->widget(spec.page))
+            child->move(child->pos() - tabs->pageOrigin());
     }
     // The first unit of the layout lies on top of the ones after it.
     for (auto it = units_.rbegin(); it != units_.rend(); ++it) {

@@ -50,6 +50,9 @@ TEST(Window, UnitsSitInTheirContainersAndFollowThem) {
     EXPECT_EQ(label->text(), "你好");
     auto* tabs = qobject_cast<QTabWidget*>(window->unit("夹")->widget());
     EXPECT_EQ(window->unit("钮")->widget()->parentWidget(), tabs->widget(1));
+    // Placed from the control's corner, the row of tabs included, as the layout gives it.
+    window->widget()->show();
+    EXPECT_EQ(window->unit("钮")->widget()->mapTo(tabs, QPoint(0, 0)), QPoint(2, 2));
 
     window->unit("框")->setVisible(false);
     EXPECT_FALSE(label->widget()->isVisible());
