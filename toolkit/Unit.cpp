@@ -1,5 +1,6 @@
 #include "Unit.h"
 
+#include "LayoutSpaces.h"
 #include "PictureBox.h"
 #include "PictureButton.h"
 #include "PictureDecoding.h"
@@ -101,7 +102,9 @@ QString Unit::text() const {
     if (auto* label = qobject_cast<TransparentLabel*>(o))
         return label->text();
     if (auto* label = qobject_cast<QLabel*>(o))
-        return label->text();
+        return withoutLayoutSpaces(label->text());
+    if (auto* box = qobject_cast<QCheckBox*>(o))
+        return withoutLayoutSpaces(box->text());
     if (auto* button = qobject_cast<QAbstractButton*>(o))
         return button->property("caption").isValid() ? button->property("caption").toString()
                                                      : button->text();
@@ -123,7 +126,9 @@ void Unit::setText(const QString& text) {
     if (auto* label = qobject_cast<TransparentLabel*>(o))
         label->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(o))
-        label->setText(text);
+        label->setText(withLayoutSpaces(text));
+    else if (auto* box = qobject_cast<QCheckBox*>(o))
+        box->setText(withLayoutSpaces(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
         if (button->property("caption").isValid())
             button->setProperty("caption", text); // picture-only button: keep as tool tip

@@ -1,6 +1,7 @@
 #include "UnitFactory.h"
 
 #include "HtmlView.h"
+#include "LayoutSpaces.h"
 
 #include "PictureBox.h"
 #include "PictureButton.h"
@@ -55,7 +56,7 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
         return label;
     }
     case Kind::Label:
-        return new QLabel(spec.text, window);
+        return new QLabel(withLayoutSpaces(spec.text), window);
     case Kind::Hyperlink: {
         auto* link = new QLabel(
             QStringLiteral("<a href=\"#\">%1</a>").arg(spec.text.toHtmlEscaped()), window);
@@ -81,7 +82,7 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
     case Kind::GroupBox:
         return new QGroupBox(spec.text, window);
     case Kind::CheckBox: {
-        auto* box = new QCheckBox(spec.text, window);
+        auto* box = new QCheckBox(withLayoutSpaces(spec.text), window);
         box->setChecked(spec.checked);
         return box;
     }

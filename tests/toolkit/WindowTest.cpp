@@ -54,6 +54,12 @@ TEST(Window, UnitsSitInTheirContainersAndFollowThem) {
     window->widget()->show();
     EXPECT_EQ(window->unit("钮")->widget()->mapTo(tabs, QPoint(0, 0)), QPoint(2, 2));
 
+    // Runs of spaces show as en spaces, half a Chinese character each, and read back as set.
+    label->setText(QStringLiteral("标  题: a b"));
+    EXPECT_EQ(qobject_cast<QLabel*>(label->widget())->text(),
+              QStringLiteral("标\u2002\u2002题: a b"));
+    EXPECT_EQ(label->text(), QStringLiteral("标  题: a b"));
+
     window->unit("框")->setVisible(false);
     EXPECT_FALSE(label->widget()->isVisible());
     EXPECT_TRUE(label->isVisible()); // its own flag is unchanged
