@@ -103,13 +103,18 @@ const QStringList& Playlist::folderNames(const QDir& folder) const {
     if (listing_.path == info.absoluteFilePath() && listing_.modified == modified &&
         listing_.size == info.size())
         return listing_.names;
-    listing_ = {info.absoluteFilePath(), modified, info.size(), {}};
+    listing_ = {info.absoluteFilePath(), modified, info.size(), audioFileNames(folder)};
+    return listing_.names;
+}
+
+QStringList Playlist::audioFileNames(const QDir& folder) {
+    QStringList names;
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Readable)) {
         if (looksLikeAudio(entry.fileName()))
-            listing_.names << entry.fileName();
+            names << entry.fileName();
     }
-    sortNaturally(listing_.names);
-    return listing_.names;
+    sortNaturally(names);
+    return names;
 }
 
 std::optional<int> Playlist::neighbour(const QStringList& list, int direction) const {

@@ -22,6 +22,8 @@ class Playlist {
     // Orders file names as a person reads them: numbers by value, letters without case.
     static int compareNaturally(const QString& a, const QString& b);
     static void sortNaturally(QStringList& names);
+    // The names of the audio files in `folder`, in natural order.
+    static QStringList audioFileNames(const QDir& folder);
 
     // A given list of files; `current` is the one playing (-1: none yet).
     void setFiles(const QStringList& files, int current = 0);

@@ -2,6 +2,7 @@
 
 #include "PlaybackModel.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace playback {
@@ -12,6 +13,8 @@ PlaylistPlayer::PlaylistPlayer(PlaybackModel& model, QObject* parent)
 }
 
 bool PlaylistPlayer::openFiles(const QStringList& files) {
+    if (files.size() == 1 && QFileInfo(files[0]).isDir())
+        return openFolder(QDir(files[0]));
     for (int i = 0; i < files.size(); ++i) {
         const QString path = QFileInfo(files[i]).absoluteFilePath();
         if (!model_.open(path))
@@ -26,6 +29,19 @@ bool PlaylistPlayer::openFiles(const QStringList& files) {
         }
         emit navigationChanged();
         return true;
+    }
+    return false;
+}
+
+bool PlaylistPlayer::openFolder(const QDir& folder) {
+    // As one of its files would: the first the engine takes plays, the folder is the list.
+    for (const QString& name : Playlist::audioFileNames(folder)) {
+        const QString path = folder.absoluteFilePath(name);
+        if (model_.open(path)) {
+            playlist_.followFolderOf(path);
+            emit navigationChanged();
+            return true;
+        }
     }
     return false;
 }

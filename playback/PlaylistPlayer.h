@@ -19,7 +19,8 @@ class PlaylistPlayer : public QObject {
     explicit PlaylistPlayer(PlaybackModel& model, QObject* parent = nullptr);
 
     // Plays the first of `files` the engine takes and keeps them all as the list; a single
-    // file brings its folder with it. False, and nothing changed, when none plays.
+    // file brings its folder with it, and a folder plays from its first audio file. False, and
+    // nothing changed, when none plays.
     bool openFiles(const QStringList& files);
     // The next (previous) track the engine takes; false at the end (start), where the current
     // track stays as it is.
@@ -34,6 +35,7 @@ class PlaylistPlayer : public QObject {
     void navigationChanged();
 
   private:
+    bool openFolder(const QDir& folder);
     bool step(bool forwards);
 
     PlaybackModel& model_;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -48,6 +49,19 @@ TEST_F(PlaylistTest, TheFolderPlaysInNaturalOrderSkippingWhatIsNoAudio) {
     ASSERT_TRUE(player.previous()); // back past the refused file
     ASSERT_TRUE(player.previous());
     EXPECT_EQ(name(), "2 first.wav");
+}
+
+TEST_F(PlaylistTest, AFolderGivenItselfPlaysFromItsFirstAudioFileTheEngineTakes) {
+    add("1 broken.mp3", "x.mp3");
+    add("2 first.wav");
+    add("10 last.wav");
+    ASSERT_TRUE(player.openFiles({dir.path()}));
+    EXPECT_EQ(name(), "2 first.wav");
+    ASSERT_TRUE(player.next());
+    EXPECT_EQ(name(), "10 last.wav");
+    QTemporaryDir empty;
+    EXPECT_FALSE(player.openFiles({empty.path()}));
+    EXPECT_EQ(name(), "10 last.wav");
 }
 
 TEST_F(PlaylistTest, AFolderThatChangesUnderItCounts) {
