@@ -1,5 +1,6 @@
 #include "Unit.h"
 
+#include "ColourPicker.h"
 #include "LayoutSpaces.h"
 #include "PictureBox.h"
 #include "PictureButton.h"
@@ -23,13 +24,6 @@
 #include <algorithm>
 
 namespace tk {
-namespace {
-
-QColor fromColourRef(uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-} // namespace
 
 Unit::Unit(const UnitSpec& spec, QObject* object)
     : name_(spec.name), id_(spec.id), kind_(spec.kind), object_(object), tag_(spec.tag),
@@ -269,9 +263,7 @@ void Unit::setColour(uint32_t colour) {
     auto* button = qobject_cast<QPushButton*>(object_.data());
     if (kind_ != Kind::ColourPicker || !button)
         return;
-    button->setProperty("colour", colour);
-    button->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #606060;")
-                              .arg(fromColourRef(colour).name()));
+    setPickerColour(button, colour);
 }
 
 void Unit::setTextColour(uint32_t colour) {

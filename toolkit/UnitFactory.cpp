@@ -1,5 +1,6 @@
 #include "UnitFactory.h"
 
+#include "ColourPicker.h"
 #include "HtmlView.h"
 #include "LayoutSpaces.h"
 
@@ -114,7 +115,7 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
         return slider;
     }
     case Kind::ColourPicker:
-        return new QPushButton(window);
+        return makeColourPicker(window);
     case Kind::HtmlView: {
         auto* view = new HtmlView(window);
         view->setProperty("address", spec.url);

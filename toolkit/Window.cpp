@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "ColourPicker.h"
 #include "HtmlView.h"
 
 #include "PictureButton.h"
@@ -23,10 +24,6 @@
 
 namespace tk {
 namespace {
-
-QColor fromColourRef(uint32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 int keyState(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ControlModifier ? 1 : 0) | (modifiers & Qt::ShiftModifier ? 2 : 0) |

@@ -1,6 +1,7 @@
 #include "OptionsWindow.h"
 #include "PlayerFixture.h"
 
+#include <QColorDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -62,6 +63,19 @@ TEST_F(OptionsWindowTest, SliderValuesShowBesideTheSliders) {
     EXPECT_EQ(unit("视觉效果标签间隔").text(), "4");
     unit("视觉效果滑块条顶峰延迟").setPosition(10);
     EXPECT_EQ(unit("视觉效果标签顶峰延迟").text(), "10");
+}
+
+TEST_F(OptionsWindowTest, AColourPickerOffersTheColourDialogAndTheAnalyserTakesItsChoice) {
+    options->setVisible(true);
+    QTest::mouseClick(unit("超级按钮5").widget(), Qt::LeftButton);
+    QTest::mouseClick(unit("视觉效果颜色选择器高峰").widget(), Qt::LeftButton);
+    auto* dialog = options->widget()->findChild<QColorDialog*>();
+    ASSERT_NE(dialog, nullptr) << "no colour dialog";
+    EXPECT_EQ(dialog->currentColor(), QColor(0, 136, 255));
+    dialog->setCurrentColor(QColor(10, 20, 30));
+    dialog->accept();
+    EXPECT_EQ(unit("视觉效果颜色选择器高峰").colour(), 0x1E140Au);
+    EXPECT_EQ(player->optionsWindow()->analyserSettings().peakColour, 0x1E140Au);
 }
 
 } // namespace
