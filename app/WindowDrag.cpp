@@ -28,31 +28,27 @@ void WindowDrag::startMoving(const QPoint& mouse) {
 }
 
 bool WindowDrag::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_)
+    const QEvent::Type type = event->type();
+    if (watched != window_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                               type != QEvent::MouseButtonRelease))
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (type == QEvent::MouseButtonPress) {
         // Seen before the window's own handling, which calls begin() for the background.
         pressed_ = false;
         if (mouse->button() == Qt::LeftButton) {
-            pressedAt_ = mouse->globalPosition().toPoint();
+            pressedAt_ = at;
             windowAtPress_ = window_->pos();
         }
-        break;
-    case QEvent::MouseMove:
-        if (following_)
-            window_->move(windowAtPress_ + mouse->globalPosition().toPoint() - pressedAt_);
-        else if (pressed_ && (mouse->buttons() & Qt::LeftButton))
-            startMoving(mouse->globalPosition().toPoint());
-        else
-            pressed_ = false; // released where the window did not see it
-        break;
-    case QEvent::MouseButtonRelease:
+    } else if (type == QEvent::MouseButtonRelease) {
         pressed_ = following_ = false;
-        break;
-    default:
-        break;
+    } else if (following_) {
+        window_->move(windowAtPress_ + at - pressedAt_);
+    } else if (pressed_ && (mouse->buttons() & Qt::LeftButton)) {
+        startMoving(at);
+    } else {
+        pressed_ = false; // released where the window did not see it
     }
     return false;
 }
