@@ -34,14 +34,10 @@ bool PlaylistPlayer::openFiles(const QStringList& files) {
 }
 
 bool PlaylistPlayer::openFolder(const QDir& folder) {
-    // As one of its files would: the first the engine takes plays, the folder is the list.
+    // As one of its files would: the first the engine takes plays and brings the folder.
     for (const QString& name : Playlist::audioFileNames(folder)) {
-        const QString path = folder.absoluteFilePath(name);
-        if (model_.open(path)) {
-            playlist_.followFolderOf(path);
-            emit navigationChanged();
+        if (openFiles({folder.absoluteFilePath(name)}))
             return true;
-        }
     }
     return false;
 }
