@@ -389,7 +389,11 @@ void Stream::decodeLoop() {
         }
         if (announceSeek && seekReady_ && (ring_.writeIndex() > epochStart || atEnd)) {
             announceSeek = false;
+            awaitingStart_.store(false, std::memory_order_relaxed);
             seekReady_();
+        } else if (!blocked && seekReady_ &&
+                   awaitingStart_.exchange(false, std::memory_order_relaxed)) {
+            seekReady_(); // the queue is full now: the stream's first sound can be rendered
         }
         // Sleep until about two fifths of the queue have been played: few wake-ups, and still
         // well over a quarter of a second queued when it tops up again.
@@ -424,6 +428,27 @@ void Stream::resetTimeline(double holdPos, double holdTap) {
     historyCount_ = 0;
     holdPos_ = holdPos;
     holdTap_ = holdTap;
+}
+
+bool Stream::waitForStart(int frames, const MixFormat& format) {
+    if (played_ > 0.0 || primed_ || endIndex_ != UINT64_MAX) {
+        return false; // started already, or the decoder has queued all there is
+    }
+    // A start with less queued than the device is about to ask for would be heard as a burst,
+    // then a gap until the decoder catches up: start once the device's whole buffer is queued,
+    // or as much as the decoder keeps.
+    const double step = static_cast<double>(freq_.load(std::memory_order_relaxed)) / format.rate;
+    const size_t needed =
+        std::min(static_cast<size_t>(std::ceil(std::max(frames, format.bufferFrames) * step)) + 2,
+                 fillTarget_ / static_cast<size_t>(channels_) - kBlockFrames);
+    const size_t queued =
+        ring_.readable() / static_cast<size_t>(channels_) + (blockLen_ - blockPos_);
+    if (queued >= needed) {
+        return false;
+    }
+    waitedToStart_ = true;
+    awaitingStart_.store(true, std::memory_order_relaxed);
+    return true;
 }
 
 bool Stream::applyMarkers() {
@@ -561,10 +586,16 @@ int Stream::renderSteady(float* out, int frames, float panL, float panR) {
 
 Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
                                 uint64_t deviceFrame) {
-    const bool restarted = applyMarkers();
+    bool restarted = applyMarkers();
     const uint64_t w = ctl_.load(std::memory_order_acquire);
     const bool current = appliedSeq_ == seqOf(w);
-    const bool playing = stateOf(w) == Playing && current && !drained_;
+    const bool playing =
+        stateOf(w) == Playing && current && !drained_ && !waitForStart(frames, format);
+    if (playing && waitedToStart_) {
+        // Silence went ahead of this first sound: it may be dropped, as after a seek.
+        waitedToStart_ = false;
+        restarted = true;
+    }
 
     const double posStart = static_cast<double>(base_) + played_;
     const double tapStart = tapEpoch_ + played_;

@@ -51,7 +51,8 @@ class Stream {
     enum State : uint32_t { Stopped = 0, Playing = 1, Paused = 2, Ended = 3 };
 
     /** Takes over an opened decoder and starts the decode thread. `seekReady`, when given, is
-     *  called on the decode thread each time the sound after a seek is ready to be played. */
+     *  called on the decode thread each time the sound after a seek, or a start that waited for
+     *  the decoder, is ready to be played. */
     explicit Stream(std::unique_ptr<Decoder> decoder, std::function<void()> seekReady = {});
     ~Stream(); // stops and joins the decode thread
     Stream(const Stream&) = delete;
@@ -141,6 +142,9 @@ class Stream {
     bool applyMarkers();         // true when a seek took effect
     bool refillBlock();          // block_ from the ring; false: nothing available now
     bool popFrame(float* frame); // false: nothing available now
+    /** True while the stream has yet to start and too little is queued for the device's next
+     *  renders: it then waits (silent), and the decode thread asks for a render when ready. */
+    bool waitForStart(int frames, const MixFormat& format);
     /** Whether the next frames can go the steady way: the stream's own rate and stereo into
      *  stereo, at rest (volume and fade-in settled, no fraction of a frame pending). */
     bool steady(double step, const MixFormat& format) const;
@@ -177,6 +181,9 @@ class Stream {
     std::atomic<int> pan_{0};
     std::atomic<int> freq_{0};
     std::atomic<bool> stalled_{false};
+    // The audio thread waits for the decoder before a stream's first sound: the decode thread
+    // asks for a render (seekReady) once its queue is filled.
+    std::atomic<bool> awaitingStart_{false};
 
     // decode thread -> audio thread
     SpscRing ring_;
@@ -204,6 +211,7 @@ class Stream {
     double tapEpoch_ = 0.0;          // tap frame where this epoch starts
     bool primed_ = false;            // cur_/next_ hold frames
     bool drained_ = false;           // the end has been played out of the ring
+    bool waitedToStart_ = false;     // a render found too little queued to start this epoch
     double frac_ = 0.0;
     float cur_[kMaxChannels] = {};
     float next_[kMaxChannels] = {};

@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <random>
 
 using namespace tarvo::enginetest;
@@ -315,6 +318,84 @@ TEST(EngineStream, StartPauseSeekAndEndDoNotClick) {
     EXPECT_LT(biggestStep, 0.025f);
 }
 
+/** A decoder that gives its first `beforeHold` blocks at once and the rest once released. */
+class HeldDecoder : public Decoder {
+  public:
+    HeldDecoder(std::unique_ptr<Decoder> inner, int beforeHold)
+        : inner_(std::move(inner)), left_(beforeHold) {
+        rate_ = inner_->sampleRate();
+        channels_ = inner_->channels();
+        length_ = inner_->length();
+    }
+    const char* library() const override { return inner_->library(); }
+    bool decode(std::vector<int16_t>& out) override {
+        if (left_-- == 0) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return released_; });
+        }
+        const bool more = inner_->decode(out);
+        position_ = inner_->position();
+        return more;
+    }
+    bool seek(int64_t frame) override { return inner_->seek(frame) && (position_ = frame, true); }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+    }
+
+  private:
+    std::unique_ptr<Decoder> inner_;
+    int left_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
+};
+
+// A decoder late at the start (a cold disk, a busy machine) must not make the start a burst of
+// sound, a gap as long as the device's queue and then the rest: the stream waits for it, asks
+// for a render once its queue is filled, and from then on plays without a break.
+TEST(EngineStream, AStreamWhoseDecoderIsLateWaitsForItInsteadOfStartingAndBreakingOff) {
+    auto inner = openDecoder("sine440-44k1-stereo-s16.wav"); // amplitude 0.25
+    ASSERT_TRUE(inner);
+    auto held = std::make_unique<HeldDecoder>(std::move(inner), 2);
+    HeldDecoder* decoder = held.get();
+    std::atomic<int> asked{0};
+    tarvo::engine::Stream stream(std::move(held), [&] { ++asked; });
+    const int block = 4096;
+    const tarvo::engine::MixFormat format{44100, 2, 13230, 13230}; // a sound server's queue
+    std::vector<float> out;
+    uint64_t device = 0;
+    auto render = [&] {
+        std::vector<float> buf(static_cast<size_t>(block) * 2, 0.0f);
+        const auto r = stream.render(buf.data(), block, format, device);
+        device += block;
+        out.insert(out.end(), buf.begin(), buf.end());
+        return r;
+    };
+    sleepMs(50); // the decoder has given its first blocks and is held
+    stream.play(false);
+    EXPECT_FALSE(render().restarted);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }))
+        << "the stream began with too little queued";
+    EXPECT_EQ(stream.positionFrames(), 0);
+
+    decoder->release();
+    ASSERT_TRUE(waitFor(2000, [&] { return asked.load() > 0; })) << "no render was asked for";
+    out.clear();
+    EXPECT_TRUE(render().restarted) << "the silence queued before the sound was kept";
+    for (int i = 0; i < 4; ++i) { // what was queued at the start: no refill is waited for
+        render();
+    }
+    // From its fade-in on, the sine goes on without a quiet stretch.
+    size_t quiet = 0, longestQuiet = 0;
+    for (size_t i = 2 * 512; i < out.size(); i += 2) {
+        quiet = std::abs(out[i]) < 0.01f ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+    }
+    EXPECT_LT(longestQuiet, 8u);
+}
+
 TEST(EngineStream, StreamThatBreaksWhilePlayingEnds) {
     // A copy of the noise file, cut short on disk while it plays: reading fails, the stream ends.
     const std::string path = fixture("cut-while-playing.wav");
@@ -370,9 +451,11 @@ TEST(EngineStream, BetweenRendersThePositionMovesWithTheClockForAtMostOneBuffer)
     };
     sleepMs(50); // the decode thread fills up
     stream.play(true);
-    for (int i = 0; i < 4; ++i) {
+    // Until the decode thread has answered the restart (slowly on a loaded machine), the
+    // stream waits and its position stays at the start.
+    for (int i = 0; i < 4 || (stream.positionFrames() == 0 && i < 500); ++i) {
         render();
-        sleepMs(2); // the decode thread answers the restart
+        sleepMs(2);
     }
     const int64_t published = stream.positionFrames();
     ASSERT_GT(published, 0);
