@@ -5,6 +5,7 @@
 #include "NetworkRoutes.h"
 #include "Player.h"
 #include "ProcessMemory.h"
+#include "QtChineseTexts.h"
 #include "QtConnectivityCheck.h"
 #include "QtServices.h"
 #include "SingleInstance.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"), 9);
     font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
+    tk::installQtChineseTexts();
 
     const auto site = app::MakerSite::choose(
         options->site, qEnvironmentVariable(app::MakerSite::EnvironmentVariable), &message);
