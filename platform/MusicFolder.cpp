@@ -1,6 +1,7 @@
 #include "MusicFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace platform {
@@ -57,6 +58,10 @@ namespace {
 
 // The value of XDG_MUSIC_DIR in a user-dirs file: a line XDG_MUSIC_DIR="...".
 QString musicDirFromUserDirs(const QString& path) {
+    // Only a regular file: opening a named pipe would wait for a writer, and a device may
+    // never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};

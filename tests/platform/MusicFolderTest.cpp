@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +42,15 @@ TEST(MusicFolder, EnvironmentWinsAndNothingSetGivesEmpty) {
     QTemporaryDir emptyConfig;
     EXPECT_EQ(platform::musicFolder(environmentOf({{"XDG_CONFIG_HOME", emptyConfig.path()}})), "");
     EXPECT_EQ(platform::musicFolder(environmentOf({})), "");
+}
+
+// A user-dirs file that is a named pipe nobody writes to: read, it would hold the start-up.
+TEST(MusicFolder, AUserDirsFileThatIsNoRegularFileIsPassedOver) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray pipe = QFile::encodeName(QDir(config.path()).filePath("user-dirs.dirs"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    EXPECT_EQ(platform::musicFolder(environmentOf({{"XDG_CONFIG_HOME", config.path()}})), "");
 }
 
 } // namespace
