@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace tk {
 namespace {
@@ -361,10 +362,14 @@ void Window::setPlacement(int placement) {
         widget_->showMinimized();
     } else if (placement == 1) {
         if (const QScreen* screen = widget_->screen()) {
-            const QRect area = screen->availableGeometry();
-            widget_->move(area.center() - widget_->rect().center());
+            widget_->move(centredIn(screen->availableGeometry(), widget_->size()));
         }
     }
+}
+
+QPoint centredIn(const QRect& area, const QSize& size) {
+    const QPoint centred = area.center() - QRect(QPoint(0, 0), size).center();
+    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
 }
 
 } // namespace tk

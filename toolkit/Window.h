@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,5 +98,9 @@ class Window : public QObject {
     bool wantVisible_ = false;
     bool destroyed_ = false;
 };
+
+/** Where a window of `size` goes to be centred in `area`; a window larger than the area keeps
+ *  its top-left corner in it, so that its title bar and its first rows can be reached. */
+QPoint centredIn(const QRect& area, const QSize& size);
 
 } // namespace tk

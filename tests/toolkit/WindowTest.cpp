@@ -174,6 +174,14 @@ TEST(Window, ExtremeGeometryIsClampedNotOverflowed) {
     EXPECT_GT(box->width(), 0);
 }
 
+// Centred on a screen too small for it, a window keeps its top-left corner on the screen.
+TEST(Window, ACentredWindowLargerThanTheScreenKeepsItsCornerOnIt) {
+    const QRect screen(0, 0, 1280, 1024);
+    EXPECT_EQ(tk::centredIn(screen, QSize(558, 440)), QPoint(361, 292));
+    EXPECT_EQ(tk::centredIn(QRect(0, 0, 640, 400), QSize(558, 440)), QPoint(41, 0));
+    EXPECT_EQ(tk::centredIn(QRect(100, 30, 300, 200), QSize(558, 440)), QPoint(100, 30));
+}
+
 } // namespace
 
 namespace {
