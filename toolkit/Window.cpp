@@ -50,12 +50,28 @@ Unit* Window::unit(const QString& name) const {
     return unitsByName_.value(name, nullptr);
 }
 
+namespace {
+
+// A title bar holds one line, shown as written: control characters (a file name's line break)
+// become spaces, and Qt's "modified" mark [*] is doubled, which Qt shows as one [*].
+QString titleBarText(const QString& caption) {
+    QString text = caption;
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+} // namespace
+
 void Window::build() {
     WindowWidget* w = widget_.data();
     w->setObjectName(spec_.name);
     if (spec_.frameless)
         w->setWindowFlag(Qt::FramelessWindowHint);
-    w->setWindowTitle(spec_.caption);
+    caption_ = spec_.caption;
+    w->setWindowTitle(titleBarText(caption_));
     w->setGeometry(spec_.left, spec_.top, spec_.width, spec_.height);
     if (!spec_.icon.isEmpty()) {
         // The icon shows in the desktop's task lists, not in the window: it is decoded (with
@@ -331,13 +347,14 @@ void Window::move(std::optional<int> left, std::optional<int> top, std::optional
 }
 
 QString Window::caption() const {
-    return widget_ ? widget_->windowTitle() : QString();
+    return widget_ ? caption_ : QString();
 }
 
 void Window::setCaption(const QString& caption) {
-    if (!widget_ || widget_->windowTitle() == caption)
+    if (!widget_ || caption_ == caption)
         return;
-    widget_->setWindowTitle(caption);
+    caption_ = caption;
+    widget_->setWindowTitle(titleBarText(caption));
     emit captionChanged(caption);
 }
 

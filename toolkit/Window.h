@@ -94,6 +94,7 @@ class Window : public QObject {
     QHash<HandlerKey, std::shared_ptr<const Handler>> handlers_;
     QHash<QObject*, QString> unitNames_;
     std::function<void(const QStringList&)> dropHandler_;
+    QString caption_;
     bool loading_ = false;
     bool wantVisible_ = false;
     bool destroyed_ = false;

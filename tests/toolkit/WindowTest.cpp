@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -172,6 +173,17 @@ TEST(Window, ExtremeGeometryIsClampedNotOverflowed) {
     EXPECT_LT(box->top(), 0);
     EXPECT_EQ(box->height(), 0);
     EXPECT_GT(box->width(), 0);
+}
+
+// A caption is one line of plain text: a track's name may hold a line break or Qt's
+// "modified" mark [*], and the title bar shows it as written, on one line.
+TEST(Window, ACaptionIsShownOnOneLineAsWritten) {
+    auto window = makeWindow();
+    window->setCaption(QStringLiteral("a\nb\tc [*] d"));
+    EXPECT_EQ(window->caption(), QStringLiteral("a\nb\tc [*] d"));
+    window->widget()->winId(); // the window the desktop sees
+    ASSERT_TRUE(window->widget()->windowHandle());
+    EXPECT_EQ(window->widget()->windowHandle()->title(), QStringLiteral("a b c [*] d"));
 }
 
 // Centred on a screen too small for it, a window keeps its top-left corner on the screen.
