@@ -31,6 +31,17 @@ int keyState(Qt::KeyboardModifiers modifiers) {
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+// A title bar holds one line, shown as written: control characters (a file name's line break)
+// become spaces, and Qt's "modified" mark [*] is doubled, which Qt shows as one [*].
+QString titleBarText(const QString& caption) {
+    QString text = caption;
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 } // namespace
 
 Window::Window(const WindowSpec& spec, QWidget* owner) : spec_(spec) {
@@ -49,21 +60,6 @@ QWidget* Window::widget() const {
 Unit* Window::unit(const QString& name) const {
     return unitsByName_.value(name, nullptr);
 }
-
-namespace {
-
-// A title bar holds one line, shown as written: control characters (a file name's line break)
-// become spaces, and Qt's "modified" mark [*] is doubled, which Qt shows as one [*].
-QString titleBarText(const QString& caption) {
-    QString text = caption;
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    }
-    return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
-
-} // namespace
 
 void Window::build() {
     WindowWidget* w = widget_.data();
