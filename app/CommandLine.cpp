@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "LocalFileNames.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QUrl>
@@ -84,8 +86,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     }
     for (const QString& argument : parser.positionalArguments()) {
         const QUrl address(argument);
-        const QString path = address.isLocalFile() ? address.toLocalFile() : argument;
-        line.files << QFileInfo(path).absoluteFilePath();
+        const QString path = address.isLocalFile() ? platform::localFileOfUrl(address) : argument;
+        line.files << platform::absoluteFilePath(path);
     }
     return line;
 }

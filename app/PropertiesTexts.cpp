@@ -1,5 +1,7 @@
 #include "PropertiesTexts.h"
 
+#include "ReadablePath.h"
+
 namespace app::properties_texts {
 
 namespace {
@@ -47,7 +49,8 @@ QString bitRate(const media::AudioFormat& format) {
 } // namespace
 
 QString fileName(const TrackProperties& properties) {
-    return properties.path.isEmpty() ? QStringLiteral("没有载入文件") : properties.path;
+    return properties.path.isEmpty() ? QStringLiteral("没有载入文件")
+                                     : playback::readablePath(properties.path);
 }
 
 std::vector<FormatRow> formatRows(const TrackProperties& properties) {

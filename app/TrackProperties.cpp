@@ -1,6 +1,6 @@
 #include "TrackProperties.h"
 
-#include <QFile>
+#include "LocalFileNames.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ TrackProperties readTrackProperties(const TrackInfo& track) {
     properties.lengthMs = std::max<std::int64_t>(track.lengthMs, 0);
     if (track.path.isEmpty())
         return properties;
-    const std::string path = QFile::encodeName(track.path).toStdString();
+    const std::string path = platform::fileNameToBytes(track.path).toStdString();
     properties.tags = media::readTrackDetails(path).value_or(media::TrackDetails{});
     properties.format = media::readAudioFormat(path, properties.lengthMs);
     if (properties.format && track.sampleRate > 0)

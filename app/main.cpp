@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "FontWarmUp.h"
 #include "HostLookup.h"
+#include "LocalFileNames.h"
 #include "ModuleHttpReader.h"
 #include "NetworkRoutes.h"
 #include "Player.h"
@@ -41,10 +42,10 @@ bool saveScreenshot(const QWidget* window, const QString& path) {
 int main(int argc, char* argv[]) {
     platform::shareOneHeap();
     // The options first: --help and --version need no display. Arguments are UTF-8 whatever
-    // the locale says.
+    // the locale says, and file names keep bytes that are not.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromUtf8(argv[i]);
+        arguments << platform::fileNameFromBytes(argv[i]);
     QString message;
     int exitCode = 0;
     const auto options = app::parseCommandLine(arguments, &message, &exitCode);

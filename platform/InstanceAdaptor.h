@@ -19,8 +19,9 @@ class InstanceAdaptor : public QDBusAbstractAdaptor {
     InstanceAdaptor(MprisBackend& backend, std::function<void()> afterCommand, QObject* exported);
 
   public slots:
-    // Absolute paths of local files, in the order to play them.
-    void OpenFiles(const QStringList& paths, const QDBusMessage& call);
+    // Local files, in the order to play them: absolute paths, or file:// URLs (which carry
+    // names that are not UTF-8).
+    void OpenFiles(const QStringList& files, const QDBusMessage& call);
 
   private:
     MprisBackend& backend_;

@@ -1,7 +1,9 @@
 #include "MprisValues.h"
 
+#include "LocalFileNames.h"
+
 #include <QDBusObjectPath>
-#include <QFileInfo>
+#include <QDir>
 #include <QUrl>
 
 namespace platform::mpris {
@@ -27,8 +29,7 @@ QVariantMap metadataMap(const MprisTrack& track) {
     if (!track.album.isEmpty())
         map.insert(QStringLiteral("xesam:album"), track.album);
     if (!track.path.isEmpty())
-        map.insert(QStringLiteral("xesam:url"),
-                   QUrl::fromLocalFile(track.path).toString(QUrl::FullyEncoded));
+        map.insert(QStringLiteral("xesam:url"), fileUrlOf(track.path));
     return map;
 }
 
@@ -51,16 +52,16 @@ std::optional<QString> localFileFromUri(const QString& uri, QString* why) {
         *why = QStringLiteral("not a local file URI: %1").arg(uri);
         return std::nullopt;
     }
-    const QFileInfo file(url.path(QUrl::FullyDecoded));
-    if (!file.isAbsolute()) {
+    const QString path = localFileOfUrl(url);
+    if (!QDir::isAbsolutePath(path)) {
         *why = QStringLiteral("the URI has no absolute path: %1").arg(uri);
         return std::nullopt;
     }
-    if (!file.isFile()) {
-        *why = QStringLiteral("no such file: %1").arg(file.filePath());
+    if (!fileStatus(path).isFile) {
+        *why = QStringLiteral("no such file: %1").arg(path);
         return std::nullopt;
     }
-    return file.absoluteFilePath();
+    return absoluteFilePath(path);
 }
 
 } // namespace platform::mpris

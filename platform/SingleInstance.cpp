@@ -1,11 +1,11 @@
 #include "SingleInstance.h"
 
+#include "LocalFileNames.h"
 #include "MprisNames.h"
 #include "SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
 
 namespace platform {
 
@@ -15,13 +15,14 @@ bool handOverToRunningInstance(const QStringList& files, int timeoutMs) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    QStringList paths;
+    // As file:// URLs, whose percent-encoded bytes carry any name through D-Bus's UTF-8.
+    QStringList addresses;
     for (const QString& file : files)
-        paths << QFileInfo(file).absoluteFilePath();
+        addresses << fileUrlOf(absoluteFilePath(file));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(mpris::kServiceName), QString::fromLatin1(mpris::kObjectPath),
         QString::fromLatin1(mpris::kInstanceInterface), QStringLiteral("OpenFiles"));
-    call << paths;
+    call << addresses;
     // Without an owner the bus answers at once instead of looking for something to start.
     call.setAutoStartService(false);
     return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;

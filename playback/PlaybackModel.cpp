@@ -1,9 +1,10 @@
 #include "PlaybackModel.h"
 
 #include "EngineLibrary.h"
+#include "LocalFileNames.h"
+#include "ReadablePath.h"
 #include "TrackTagReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -23,14 +24,14 @@ QString fromUtf8(const std::string& text) {
 Track trackOf(const QString& path) {
     Track track;
     track.path = path;
-    if (const auto tags = media::readTrackTags(QFile::encodeName(path).toStdString())) {
+    if (const auto tags = media::readTrackTags(platform::fileNameToBytes(path).toStdString())) {
         track.title = fromUtf8(tags->title);
         track.artist = fromUtf8(tags->artist);
         track.album = fromUtf8(tags->album);
         track.displayName = fromUtf8(media::composeDisplayName(*tags));
     }
     if (track.displayName.isEmpty())
-        track.displayName = QFileInfo(path).completeBaseName();
+        track.displayName = readablePath(QFileInfo(path).completeBaseName());
     return track;
 }
 
@@ -99,7 +100,7 @@ bool PlaybackModel::load(const QString& path) {
         return false;
     }
     // The new stream first: a file the engine refuses leaves the current track as it was.
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = platform::fileNameToBytes(path);
     const uint32_t created = engine_->streamCreateFile(FALSE, file.constData(), 0, 0, 0);
     if (created == 0) {
         emit openFailed(path, lastOpenError());

@@ -1,5 +1,7 @@
 #include "Playlist.h"
 
+#include "LocalFileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -74,7 +76,7 @@ void Playlist::followFolderOf(const QString& file) {
     followFolder_ = true;
     files_.clear();
     index_ = -1;
-    current_ = QFileInfo(file).absoluteFilePath();
+    current_ = platform::absoluteFilePath(file);
 }
 
 void Playlist::clear() {
@@ -86,7 +88,7 @@ QStringList Playlist::entries() const {
         return files_;
     const QFileInfo here(current_);
     const QDir folder = here.absoluteDir();
-    QStringList names = folderNames(folder);
+    QStringList names = folderNames(folder.absolutePath());
     // The current file counts even when it is gone, so that the steps go on from its place.
     if (!names.contains(here.fileName())) {
         names << here.fileName();
@@ -97,22 +99,18 @@ QStringList Playlist::entries() const {
     return names;
 }
 
-const QStringList& Playlist::folderNames(const QDir& folder) const {
-    const QFileInfo info(folder.absolutePath());
-    const QDateTime modified = info.lastModified();
-    if (listing_.path == info.absoluteFilePath() && listing_.modified == modified &&
-        listing_.size == info.size())
+const QStringList& Playlist::folderNames(const QString& folder) const {
+    const platform::FileStatus status = platform::fileStatus(folder);
+    if (listing_.path == folder && listing_.modifiedNs == status.modifiedNs &&
+        listing_.size == status.size)
         return listing_.names;
-    listing_ = {info.absoluteFilePath(), modified, info.size(), audioFileNames(folder)};
+    listing_ = {folder, status.modifiedNs, status.size, audioFileNames(folder)};
     return listing_.names;
 }
 
-QStringList Playlist::audioFileNames(const QDir& folder) {
-    QStringList names;
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Readable)) {
-        if (looksLikeAudio(entry.fileName()))
-            names << entry.fileName();
-    }
+QStringList Playlist::audioFileNames(const QString& folder) {
+    QStringList names = platform::readableFileNames(folder);
+    names.removeIf([](const QString& name) { return !looksLikeAudio(name); });
     sortNaturally(names);
     return names;
 }
@@ -123,7 +121,7 @@ std::optional<int> Playlist::neighbour(const QStringList& list, int direction) c
         return std::nullopt;
     // Files that are no longer there are passed over.
     for (int target = at + direction; target >= 0 && target < list.size(); target += direction) {
-        if (QFileInfo::exists(list[target]))
+        if (platform::fileStatus(list[target]).exists)
             return target;
     }
     return std::nullopt;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDateTime>
-#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,7 +21,7 @@ class Playlist {
     static int compareNaturally(const QString& a, const QString& b);
     static void sortNaturally(QStringList& names);
     // The names of the audio files in `folder`, in natural order.
-    static QStringList audioFileNames(const QDir& folder);
+    static QStringList audioFileNames(const QString& folder);
 
     // A given list of files; `current` is the one playing (-1: none yet).
     void setFiles(const QStringList& files, int current = 0);
@@ -52,11 +50,11 @@ class Playlist {
     // (its modification time or size): the neighbours are asked for at every change of state.
     struct FolderListing {
         QString path;
-        QDateTime modified;
+        qint64 modifiedNs = 0;
         qint64 size = -1;
         QStringList names;
     };
-    const QStringList& folderNames(const QDir& folder) const;
+    const QStringList& folderNames(const QString& folder) const;
 
     mutable FolderListing listing_;
     bool followFolder_ = false;

@@ -1,9 +1,9 @@
 #include "PlaylistPlayer.h"
 
+#include "LocalFileNames.h"
 #include "PlaybackModel.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace playback {
 
@@ -13,10 +13,10 @@ PlaylistPlayer::PlaylistPlayer(PlaybackModel& model, QObject* parent)
 }
 
 bool PlaylistPlayer::openFiles(const QStringList& files) {
-    if (files.size() == 1 && QFileInfo(files[0]).isDir())
-        return openFolder(QDir(files[0]));
+    if (files.size() == 1 && platform::fileStatus(files[0]).isDirectory)
+        return openFolder(platform::absoluteFilePath(files[0]));
     for (int i = 0; i < files.size(); ++i) {
-        const QString path = QFileInfo(files[i]).absoluteFilePath();
+        const QString path = platform::absoluteFilePath(files[i]);
         if (!model_.open(path))
             continue;
         if (files.size() == 1) {
@@ -24,7 +24,7 @@ bool PlaylistPlayer::openFiles(const QStringList& files) {
         } else {
             QStringList absolute;
             for (const QString& file : files)
-                absolute << QFileInfo(file).absoluteFilePath();
+                absolute << platform::absoluteFilePath(file);
             playlist_.setFiles(absolute, i);
         }
         emit navigationChanged();
@@ -33,10 +33,10 @@ bool PlaylistPlayer::openFiles(const QStringList& files) {
     return false;
 }
 
-bool PlaylistPlayer::openFolder(const QDir& folder) {
+bool PlaylistPlayer::openFolder(const QString& folder) {
     // As one of its files would: the first the engine takes plays and brings the folder.
     for (const QString& name : Playlist::audioFileNames(folder)) {
-        if (openFiles({folder.absoluteFilePath(name)}))
+        if (openFiles({QDir(folder).absoluteFilePath(name)}))
             return true;
     }
     return false;

@@ -35,7 +35,7 @@ class PlaylistPlayer : public QObject {
     void navigationChanged();
 
   private:
-    bool openFolder(const QDir& folder);
+    bool openFolder(const QString& folder);
     bool step(bool forwards);
 
     PlaybackModel& model_;

@@ -2,6 +2,7 @@
 
 #include "ColourPicker.h"
 #include "HtmlView.h"
+#include "LocalFileNames.h"
 
 #include "PictureButton.h"
 #include "PictureDecoding.h"
@@ -175,7 +176,7 @@ QStringList localFiles(const QMimeData* data) {
     if (data && data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
             if (url.isLocalFile())
-                files << url.toLocalFile();
+                files << platform::localFileOfUrl(url);
         }
     }
     return files;

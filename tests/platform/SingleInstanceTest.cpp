@@ -1,3 +1,4 @@
+#include "LocalFileNames.h"
 #include "MprisBusFixture.h"
 #include "MprisNames.h"
 
@@ -37,6 +38,14 @@ TEST_F(MprisBusTest, ASecondPlayerHandsItsFilesToTheFirstAndExits) {
         EXPECT_TRUE(run.err.contains("org.freedesktop.DBus.Error.InvalidArgs")) << paths;
     }
     EXPECT_EQ(takeCalls(), QStringList());
+
+    // A file:// URL carries a name that is not UTF-8 (here GBK) through D-Bus whole.
+    const ClientRun gbk =
+        dbusSend("org.tarvo.Instance.OpenFiles", {"array:string:file:///music/%C4%E3.mp3"});
+    EXPECT_EQ(gbk.exitCode, 0) << qPrintable(gbk.err);
+    EXPECT_EQ(
+        takeCalls(),
+        QStringList({"openFiles " + platform::fileNameFromBytes("/music/\xC4\xE3.mp3"), "raise"}));
 }
 
 class HandOverTest : public ::testing::Test {

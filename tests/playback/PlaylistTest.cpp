@@ -1,3 +1,4 @@
+#include "LocalFileNames.h"
 #include "PlaybackModelFixture.h"
 #include "PlaylistPlayer.h"
 #include "ProcessCounters.h"
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +65,28 @@ TEST_F(PlaylistTest, AFolderGivenItselfPlaysFromItsFirstAudioFileTheEngineTakes)
     QTemporaryDir empty;
     EXPECT_FALSE(player.openFiles({empty.path()}));
     EXPECT_EQ(name(), "10 last.wav");
+}
+
+TEST_F(PlaylistTest, AFileWhoseNameIsNotUtf8PlaysInItsPlaceAndShowsItsName) {
+    // "1 你好.wav" in GBK, as older Chinese systems wrote file names.
+    const QString gbk = platform::fileNameFromBytes("1 \xC4\xE3\xBA\xC3.wav");
+    QFile source(audio("sine440-44k1-stereo-s16.wav"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray target = platform::fileNameToBytes(dir.filePath(gbk));
+    const int fd = ::open(target.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray content = source.readAll();
+    ASSERT_EQ(::write(fd, content.constData(), content.size()), content.size());
+    ::close(fd);
+    add("2 b.wav");
+
+    ASSERT_TRUE(player.openFiles({dir.path()}));
+    EXPECT_EQ(name(), gbk);
+    EXPECT_EQ(model.track().displayName, QString::fromUtf8("1 你好"));
+    ASSERT_TRUE(player.next());
+    EXPECT_EQ(name(), "2 b.wav");
+    ASSERT_TRUE(player.previous());
+    EXPECT_EQ(name(), gbk);
 }
 
 TEST_F(PlaylistTest, AFolderThatChangesUnderItCounts) {
