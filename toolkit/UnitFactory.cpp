@@ -1,6 +1,7 @@
 #include "UnitFactory.h"
 
 #include "ColourPicker.h"
+#include "FittingCheckBox.h"
 #include "HtmlView.h"
 #include "LayoutSpaces.h"
 
@@ -83,7 +84,7 @@ QObject* createWidget(const UnitSpec& spec, QWidget* window) {
     case Kind::GroupBox:
         return new QGroupBox(spec.text, window);
     case Kind::CheckBox: {
-        auto* box = new QCheckBox(withLayoutSpaces(spec.text), window);
+        auto* box = new FittingCheckBox(withLayoutSpaces(spec.text), window);
         box->setChecked(spec.checked);
         return box;
     }

@@ -1,6 +1,8 @@
 #include "Window.h"
+#include "FittingCheckBox.h"
 #include "LayoutData.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
@@ -234,6 +236,22 @@ TEST(Window, SliderStepsComeFromTheData) {
     EXPECT_EQ(stepped->singleStep(), 1);
     EXPECT_EQ(plain->pageStep(), 10);
     EXPECT_EQ(plain->singleStep(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FittingCheckBox, ASentenceALittleTooWideIsSqueezedButNeverIllegibly) {
+    QFont font;
+    font.setPixelSize(12);
+    const QString text = QStringLiteral("向MSN和百度HI发送播放的歌曲信息");
+    const int natural = qCeil(QFontMetricsF(font).horizontalAdvance(text));
+    EXPECT_EQ(tk::fontFitting(font, text, natural), font);
+    const QFont squeezed = tk::fontFitting(font, text, natural - 8);
+    EXPECT_LE(QFontMetricsF(squeezed).horizontalAdvance(text), natural - 8);
+    // Far too narrow: a pixel closer per letter at most, and the rest is cut off.
+    EXPECT_EQ(tk::fontFitting(font, text, natural / 2).letterSpacing(), -1.0);
 }
 
 } // namespace
