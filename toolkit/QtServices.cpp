@@ -1,5 +1,6 @@
 #include "QtServices.h"
 
+#include "LocalFileNames.h"
 #include "PictureDecoding.h"
 
 #include <QDesktopServices>
@@ -21,8 +22,10 @@ void QtMessageBox::show(const QString& text, int flags, const QString& title, QW
 }
 
 QString QtFileDialog::openFile(const QString& initialDirectory, QWidget* parent) {
-    // No filter: every file is offered.
-    return QFileDialog::getOpenFileName(parent, QString(), initialDirectory);
+    // No filter: every file is offered. Asked for as a URL, which a desktop's own dialog fills
+    // with the name's bytes percent-encoded: getOpenFileName spoils a name that is not UTF-8.
+    return platform::localFileOfUrl(
+        QFileDialog::getOpenFileUrl(parent, QString(), QUrl::fromLocalFile(initialDirectory)));
 }
 
 QtTrayIcon::QtTrayIcon() = default;
