@@ -1,8 +1,10 @@
 #include "MainWindowTransport.h"
 
 #include "LedTimeDisplay.h"
+#include "LocalFileNames.h"
 #include "MainWindowUnits.h"
 #include "ProgramState.h"
+#include "ReadablePath.h"
 #include "Services.h"
 #include "SliderSet.h"
 #include "TextToInt.h"
@@ -186,8 +188,11 @@ void MainWindowTransport::onSliderValue(QWidget* thumb, int value) {
 
 void MainWindowTransport::showOpenFailure(const QString& path, playback::OpenError error) {
     const QString reason = texts::openError(error);
-    std::fprintf(stderr, "tarvo: cannot play %s: %s\n", qPrintable(path), qPrintable(reason));
-    showStatusText(texts::kCannotPlay, path + QStringLiteral("\n") + reason);
+    // The name's own bytes, as the terminal shows them in a listing.
+    std::fprintf(stderr, "tarvo: cannot play %s: %s\n", platform::fileNameToBytes(path).constData(),
+                 qPrintable(reason));
+    showStatusText(texts::kCannotPlay,
+                   playback::readablePath(path) + QStringLiteral("\n") + reason);
     failureShown_.setRemainingTime(kFailureShownMs);
 }
 
