@@ -1,6 +1,7 @@
 // Decoder: one audio source decoded into 16-bit interleaved PCM at the file's own sample rate
-// and channel count. Used by one thread at a time (the stream's decode thread after opening);
-// it has no locks of its own.
+// and channel count (more than two in FFmpeg's default order for the count: StereoDownmix.h).
+// Used by one thread at a time (the stream's decode thread after opening); it has no locks of
+// its own.
 //
 // Two implementations: libmpg123 for MPEG audio (MP3, MP2, MP1), linked into the engine, and
 // FFmpeg for everything else, in libbass-ffmpeg.so beside the engine, loaded on first need (its

@@ -3,6 +3,7 @@
 #include "FfmpegPlugin.h"
 
 #include "Decoder.h"
+#include "StereoDownmix.h"
 #include "bass.h"
 
 extern "C" {
@@ -162,8 +163,9 @@ int FfmpegDecoder::open(const char* hint) {
         return BASS_ERROR_FORMAT;
     }
     rate_ = rate;
-    // More than 8 channels is mixed down to stereo; everything else keeps its channel count.
-    channels_ = channels > 8 ? 2 : channels;
+    // More than 8 channels is mixed down to stereo; everything else keeps its channel count,
+    // in the default order for the count, which the stream's downmix expects.
+    channels_ = channels > kMostChannels ? 2 : channels;
     av_channel_layout_default(&outLayout_, channels_);
     const bool lossless = codec->id == AV_CODEC_ID_FLAC || (codec->id >= AV_CODEC_ID_FIRST_AUDIO &&
                                                             codec->id < AV_CODEC_ID_ADPCM_IMA_QT);

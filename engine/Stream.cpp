@@ -45,8 +45,9 @@ void addFrame(const float (&frame)[2], float* out, int channels) {
 } // namespace
 
 Stream::Stream(std::unique_ptr<Decoder> decoder, std::function<void()> seekReady)
-    : rate_(decoder->sampleRate()), channels_(decoder->channels()), length_(decoder->length()),
-      decoder_(std::move(decoder)), seekReady_(std::move(seekReady)),
+    : rate_(decoder->sampleRate()), channels_(decoder->channels()),
+      downmix_(stereoDownmix(channels_)), length_(decoder->length()), decoder_(std::move(decoder)),
+      seekReady_(std::move(seekReady)),
       ring_(static_cast<size_t>(2 * kQueueSeconds * rate_ + 4096) *
             static_cast<size_t>(channels_)) {
     fillTarget_ = ring_.capacity() / 2 / channels_ * channels_;
@@ -641,17 +642,10 @@ Stream::Rendered Stream::render(float* mix, int frames, const MixFormat& format,
             const auto f = static_cast<float>(frac_);
             float left = 0;
             float right = 0;
-            if (ch == 1) {
-                left = right = cur_[0] + (next_[0] - cur_[0]) * f;
-            } else {
-                for (int c = 0; c < ch; ++c) {
-                    const float v = cur_[c] + (next_[c] - cur_[c]) * f;
-                    (c % 2 == 0 ? left : right) += v;
-                }
-                if (ch > 2) {
-                    left /= static_cast<float>((ch + 1) / 2);
-                    right /= static_cast<float>(ch / 2);
-                }
+            for (int c = 0; c < ch; ++c) {
+                const float v = cur_[c] + (next_[c] - cur_[c]) * f;
+                left += downmix_.left[static_cast<size_t>(c)] * v;
+                right += downmix_.right[static_cast<size_t>(c)] * v;
             }
             // Fade in after any silence (start, resume, seek) so the first sample does not click.
             fadeIn_ = std::min(1.0f, fadeIn_ + fadeStep);

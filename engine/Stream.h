@@ -24,6 +24,7 @@
 
 #include "Decoder.h"
 #include "SpscRing.h"
+#include "StereoDownmix.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -158,6 +159,7 @@ class Stream {
     // fixed at construction
     int rate_ = 0;
     int channels_ = 0;
+    StereoDownmix downmix_;
     int64_t length_ = 0;
     std::unique_ptr<Decoder> decoder_; // decode thread only
     std::function<void()> seekReady_;

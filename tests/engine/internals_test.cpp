@@ -6,6 +6,7 @@
 #include "Decoder.h"
 #include "Spectrum.h"
 #include "SpscRing.h"
+#include "StereoDownmix.h"
 #include "Stream.h"
 
 #include <unistd.h>
@@ -394,6 +395,72 @@ TEST(EngineStream, AStreamWhoseDecoderIsLateWaitsForItInsteadOfStartingAndBreaki
         longestQuiet = std::max(longestQuiet, quiet);
     }
     EXPECT_LT(longestQuiet, 8u);
+}
+
+/** A decoder of `channels` channels that repeats one frame for a second. */
+class OneFrameDecoder : public Decoder {
+  public:
+    explicit OneFrameDecoder(std::vector<int16_t> frame) : frame_(std::move(frame)) {
+        rate_ = 44100;
+        channels_ = static_cast<int>(frame_.size());
+        length_ = rate_;
+    }
+    const char* library() const override { return "test"; }
+    bool decode(std::vector<int16_t>& out) override {
+        const int64_t frames = std::min<int64_t>(4096, length_ - position_);
+        for (int64_t i = 0; i < frames; ++i) {
+            out.insert(out.end(), frame_.begin(), frame_.end());
+        }
+        position_ += frames;
+        return position_ < length_;
+    }
+    bool seek(int64_t frame) override { return (position_ = frame, true); }
+
+  private:
+    std::vector<int16_t> frame_;
+};
+
+// More than two channels reach the two speakers by their places: the centre both at the same
+// level, the low-frequency channel neither, a surround channel its own side only; and no
+// layout can add up past full scale.
+TEST(EngineStream, ManyChannelsAreMixedDownByTheirPlaces) {
+    for (int channels = 3; channels <= tarvo::engine::kMostChannels; ++channels) {
+        const auto mix = tarvo::engine::stereoDownmix(channels);
+        float left = 0, right = 0;
+        for (size_t c = 0; c < tarvo::engine::kMostChannels; ++c) {
+            left += mix.left[c];
+            right += mix.right[c];
+        }
+        EXPECT_NEAR(left, 1.0f, 1e-6) << channels;
+        EXPECT_NEAR(right, 1.0f, 1e-6) << channels;
+        EXPECT_GT(mix.left[0], 0.0f);
+        EXPECT_EQ(mix.right[0], 0.0f) << channels;
+    }
+
+    // 5.1: FL FR FC LFE BL BR, each voice alone, rendered as a device would.
+    const tarvo::engine::MixFormat format{44100, 2, 512};
+    const auto heard = [&](size_t channel) {
+        std::vector<int16_t> frame(6, 0);
+        frame[channel] = 16384; // half scale
+        tarvo::engine::Stream stream(std::make_unique<OneFrameDecoder>(frame));
+        sleepMs(30);
+        stream.play(true);
+        std::vector<float> buf(512 * 2);
+        for (int b = 0; b < 20; ++b) { // past the fade-in
+            std::fill(buf.begin(), buf.end(), 0.0f);
+            stream.render(buf.data(), 512, format, static_cast<uint64_t>(b) * 512);
+            sleepMs(1);
+        }
+        return std::pair(buf[1022], buf[1023]);
+    };
+    const auto [centreLeft, centreRight] = heard(2);
+    EXPECT_GT(centreLeft, 0.1f);
+    EXPECT_EQ(centreLeft, centreRight);
+    EXPECT_EQ(heard(3), std::pair(0.0f, 0.0f)) << "the low-frequency channel";
+    const auto [backLeft, backRight] = heard(4);
+    EXPECT_GT(backLeft, 0.1f);
+    EXPECT_EQ(backRight, 0.0f);
+    EXPECT_GT(heard(1).second, centreLeft) << "the front louder than the centre";
 }
 
 TEST(EngineStream, StreamThatBreaksWhilePlayingEnds) {
