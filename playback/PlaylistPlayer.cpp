@@ -17,8 +17,14 @@ bool PlaylistPlayer::openFiles(const QStringList& files) {
         return openFolder(platform::absoluteFilePath(files[0]));
     for (int i = 0; i < files.size(); ++i) {
         const QString path = platform::absoluteFilePath(files[i]);
-        if (!model_.open(path))
-            continue;
+        if (!model_.open(path)) {
+            if (files.size() > 1)
+                continue;
+            // Its folder comes along all the same: the next of its files the engine takes plays.
+            Playlist folder;
+            folder.followFolderOf(path);
+            return playFirstThatOpens(folder, true);
+        }
         if (files.size() == 1) {
             playlist_.followFolderOf(path);
         } else {
@@ -52,7 +58,10 @@ bool PlaylistPlayer::previous() {
 
 bool PlaylistPlayer::step(bool forwards) {
     // Tried on a copy, so that a list whose remaining files all fail keeps its place.
-    Playlist trial = playlist_;
+    return playFirstThatOpens(playlist_, forwards);
+}
+
+bool PlaylistPlayer::playFirstThatOpens(Playlist trial, bool forwards) {
     while (const std::optional<QString> file = forwards ? trial.next() : trial.previous()) {
         if (model_.open(*file)) {
             playlist_ = trial;

@@ -19,8 +19,9 @@ class PlaylistPlayer : public QObject {
     explicit PlaylistPlayer(PlaybackModel& model, QObject* parent = nullptr);
 
     // Plays the first of `files` the engine takes and keeps them all as the list; a single
-    // file brings its folder with it, and a folder plays from its first audio file. False, and
-    // nothing changed, when none plays.
+    // file brings its folder with it (where it fails, the next of the folder's files plays),
+    // and a folder plays from its first audio file. False, and nothing changed, when none
+    // plays.
     bool openFiles(const QStringList& files);
     // The next (previous) track the engine takes; false at the end (start), where the current
     // track stays as it is.
@@ -37,6 +38,8 @@ class PlaylistPlayer : public QObject {
   private:
     bool openFolder(const QString& folder);
     bool step(bool forwards);
+    // Steps through `trial` until a file plays, which makes `trial` the playlist.
+    bool playFirstThatOpens(Playlist trial, bool forwards);
 
     PlaybackModel& model_;
     Playlist playlist_;

@@ -89,6 +89,19 @@ TEST_F(PlaylistTest, AFileWhoseNameIsNotUtf8PlaysInItsPlaceAndShowsItsName) {
     EXPECT_EQ(name(), gbk);
 }
 
+TEST_F(PlaylistTest, ABrokenFileOpenedAloneLeadsOnToTheNextOfItsFolder) {
+    add("1 first.wav");
+    const QString broken = add("2 broken.mp3", "x.mp3");
+    add("3 next.wav");
+    ASSERT_TRUE(player.openFiles({broken}));
+    EXPECT_EQ(name(), "3 next.wav");
+    ASSERT_TRUE(player.previous()); // back past the broken one
+    EXPECT_EQ(name(), "1 first.wav");
+    ASSERT_TRUE(QFile::remove(dir.filePath("3 next.wav")));
+    EXPECT_FALSE(player.openFiles({broken})); // nothing after it: nothing changes
+    EXPECT_EQ(name(), "1 first.wav");
+}
+
 TEST_F(PlaylistTest, AFolderThatChangesUnderItCounts) {
     const QString a = add("1.wav");
     const QString c = add("3.wav");
