@@ -138,7 +138,10 @@ void MainWindowTransport::showState(PlayState state) {
     // A name too long for the label runs through it while the track plays.
     if (auto* info = qobject_cast<tk::TransparentLabel*>(unit(units::kInfoLabel).widget()))
         info->setScrolling(playing);
-    showStatusText(texts::status(state));
+    // A track that starts just after another failed (a broken file skipped on the way) leaves
+    // the failure in view for its while; the progress tick then puts the state back.
+    if (!playing || failureShown_.hasExpired())
+        showStatusText(texts::status(state));
 }
 
 void MainWindowTransport::showTrack(const playback::Track& track) {

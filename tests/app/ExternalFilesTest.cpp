@@ -80,4 +80,16 @@ TEST_F(ExternalFilesTest, FilesThatAreMissingOrNoAudioChangeNothingButTheStatus)
     EXPECT_FALSE(enter.isAccepted());
 }
 
+TEST_F(ExternalFilesTest, AFailureOnTheWayToTheNextTrackStaysInView) {
+    const QString broken = add("a broken.mp3", "x.mp3");
+    const QString good = add("b good.wav", "sine440-44k1-stereo-s16.wav");
+    ASSERT_TRUE(player->openFiles({broken}));
+    EXPECT_EQ(player->playback().track().path, good);
+    EXPECT_EQ(player->playback().state(), PlayState::Playing);
+    EXPECT_EQ(status(), QString::fromUtf8("无法播放"));
+    // A pause is the person's own: it shows at once.
+    player->playback().pause();
+    EXPECT_EQ(status(), QString::fromUtf8("状态:暂停"));
+}
+
 } // namespace
