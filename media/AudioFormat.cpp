@@ -36,8 +36,9 @@ std::int64_t audioStart(FileHandle& file) {
 
 AudioFormat sniffAudioFormat(std::span<const std::uint8_t> head) {
     const ByteView bytes(head);
-    for (auto sniff : {containers::sniffFlac, containers::sniffOgg, containers::sniffWave,
-                       containers::sniffAiff, containers::sniffMp4, sniffFrameStream}) {
+    for (auto sniff :
+         {containers::sniffFlac, containers::sniffOgg, containers::sniffWave, containers::sniffAiff,
+          containers::sniffMp4, containers::sniffAsf, sniffFrameStream}) {
         if (auto format = sniff(bytes))
             return *format;
     }

@@ -24,7 +24,8 @@ struct AudioFormat {
 
 // Recognises the stream that starts at `head` (the bytes after any ID3v2 tag; a few dozen
 // kilobytes are plenty): MPEG audio frames (found within the first bytes and confirmed by the
-// frame after), FLAC, Ogg Vorbis/Opus/FLAC, RIFF WAVE, AIFF/AIFC, ADTS AAC and MPEG-4 files.
+// frame after), FLAC, Ogg Vorbis/Opus/FLAC, RIFF WAVE, AIFF/AIFC, ADTS AAC, MPEG-4 and ASF
+// (Windows Media) files.
 // The bit rate is set where the stream states it exactly (CBR MPEG audio, PCM). No offset or
 // size in the bytes is trusted: a claim beyond the buffer reads as absent.
 AudioFormat sniffAudioFormat(std::span<const std::uint8_t> head);

@@ -60,6 +60,34 @@ double extended80(const ByteView& bytes, std::size_t offset) {
     return std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
 }
 
+// ASF objects are named by GUIDs, stored with their first three fields little-endian.
+constexpr std::string_view AsfHeaderObject{"\x30\x26\xB2\x75\x8E\x66\xCF\x11"
+                                           "\xA6\xD9\x00\xAA\x00\x62\xCE\x6C",
+                                           16};
+constexpr std::string_view AsfStreamProperties{"\x91\x07\xDC\xB7\xB7\xA9\xCF\x11"
+                                               "\x8E\xE6\x00\xC0\x0C\x20\x53\x65",
+                                               16};
+constexpr std::string_view AsfAudioMedia{"\x40\x9E\x69\xF8\x4D\x5B\xCF\x11"
+                                         "\xA8\xFD\x00\x80\x5F\x5C\x44\x2B",
+                                         16};
+
+const char* windowsMediaCodec(unsigned formatTag) {
+    switch (formatTag) {
+    case 0x160:
+        return "WMA 1";
+    case 0x161:
+        return "WMA 2";
+    case 0x162:
+        return "WMA Pro";
+    case 0x163:
+        return "WMA Lossless";
+    case 0x0A:
+        return "WMA Voice";
+    default:
+        return "";
+    }
+}
+
 } // namespace
 
 std::optional<AudioFormat> sniffFlac(const ByteView& bytes) {
@@ -173,6 +201,36 @@ std::optional<AudioFormat> sniffMp4(const ByteView& bytes) {
         return std::nullopt;
     AudioFormat format;
     format.codec = "MPEG-4 Audio";
+    return format;
+}
+
+std::optional<AudioFormat> sniffAsf(const ByteView& bytes) {
+    if (!bytes.startsWith(0, AsfHeaderObject))
+        return std::nullopt;
+    AudioFormat format;
+    // The header's objects follow its GUID, size, object count and two reserved bytes; each
+    // object is a GUID and a 64-bit size that counts both.
+    for (std::size_t pos = 30; bytes.has(pos, 24);) {
+        const std::uint64_t size = bytes.le32(pos + 16) | std::uint64_t{bytes.le32(pos + 20)} << 32;
+        if (size < 24)
+            break;
+        // Stream properties: the stream type's GUID, an error-correction GUID, a time offset,
+        // two lengths, flags and reserved bytes, then the type's own data.
+        if (bytes.startsWith(pos, AsfStreamProperties) &&
+            bytes.startsWith(pos + 24, AsfAudioMedia)) {
+            const ByteView wave = bytes.from(pos + 78);
+            if (!wave.has(0, 12))
+                break;
+            format.codec = windowsMediaCodec(wave.le16(0));
+            format.channels = wave.le16(2);
+            format.sampleRate = plausibleRate(wave.le32(4));
+            format.bitRate = pcmBitRate(wave.le32(8), 8, 1);
+            break;
+        }
+        if (size > bytes.size() - pos)
+            break;
+        pos += size;
+    }
     return format;
 }
 

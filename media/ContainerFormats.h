@@ -21,5 +21,8 @@ std::optional<AudioFormat> sniffAiff(const ByteView& bytes);
 // An ISO media file ("ftyp" box first): MPEG-4 audio, whose codec sits in boxes that may lie
 // anywhere in the file.
 std::optional<AudioFormat> sniffMp4(const ByteView& bytes);
+// An ASF file (Windows Media): the header object and the WAVEFORMATEX of its first audio
+// stream's properties.
+std::optional<AudioFormat> sniffAsf(const ByteView& bytes);
 
 } // namespace media::containers

@@ -49,6 +49,7 @@ TEST(AudioFormat, GeneratedFiles) {
         {"sine440-48k-stereo.opus", average("Opus", 48000, 2, 0, "sine440-48k-stereo.opus")},
         {"sine440-44k1-stereo.aac", average("AAC LC", 44100, 2, 0, "sine440-44k1-stereo.aac")},
         {"sine440-44k1-stereo.m4a", average("MPEG-4 Audio", 0, 0, 0, "sine440-44k1-stereo.m4a")},
+        {"sine440-44k1-stereo.wma", exact("WMA 2", 44100, 2, 0, 128000)},
         // Not audio, or the audio lies past where the tag claims to end: nothing is guessed.
         {"x.mp3", exact("", 0, 0, 0, 0)},
         {"zero-bytes.mp3", exact("", 0, 0, 0, 0)},
