@@ -69,7 +69,10 @@ void Window::build() {
         w->setWindowFlag(Qt::FramelessWindowHint);
     caption_ = spec_.caption;
     w->setWindowTitle(titleBarText(caption_));
-    w->setGeometry(spec_.left, spec_.top, spec_.width, spec_.height);
+    // An owned window's designed place is on its owner's monitor.
+    const QScreen* ownerScreen = w->parentWidget() ? w->parentWidget()->screen() : nullptr;
+    const QPoint origin = ownerScreen ? ownerScreen->geometry().topLeft() : QPoint();
+    w->setGeometry(origin.x() + spec_.left, origin.y() + spec_.top, spec_.width, spec_.height);
     if (!spec_.icon.isEmpty()) {
         // The icon shows in the desktop's task lists, not in the window: it is decoded (with
         // its image plugin loaded) in the first turn of the event loop, after the window maps.
@@ -375,7 +378,9 @@ void Window::setPlacement(int placement) {
     if (placement == 2) {
         widget_->showMinimized();
     } else if (placement == 1) {
-        if (const QScreen* screen = widget_->screen()) {
+        // Centred on its owner's monitor, where the person is looking.
+        const QWidget* anchor = widget_->parentWidget() ? widget_->parentWidget() : widget_.data();
+        if (const QScreen* screen = anchor->screen()) {
             widget_->move(centredIn(screen->availableGeometry(), widget_->size()));
         }
     }
