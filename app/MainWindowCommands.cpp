@@ -30,9 +30,12 @@ MainWindowCommands::MainWindowCommands(tk::Window& mainWindow, ProgramState& sta
                                        const tk::Services& services, MakerSite site)
     : window_(mainWindow), state_(state), services_(services), site_(std::move(site)),
       cursor_([] { return QCursor::pos(); }), screen_([this] {
+          // The whole desktop, less its panels: with monitors side by side, the edge between
+          // two of them is no edge to hide at (the window would bounce from one to the
+          // other), and a window back from the top edge must not come back under a panel.
           const QScreen* screen = window_.widget() ? window_.widget()->screen() : nullptr;
           screen = screen ? screen : QGuiApplication::primaryScreen();
-          return screen ? screen->geometry() : QRect();
+          return screen ? screen->availableVirtualGeometry() : QRect();
       }) {
     if (QWidget* widget = window_.widget())
         widget->installEventFilter(this);
@@ -92,9 +95,10 @@ void MainWindowCommands::collapse() {
 }
 
 void MainWindowCommands::onAnimationTick() {
-    const HeightStep step = height_.step(window_.height(), screenGeometry().height(),
-                                         state_.springStiffness, state_.springDamping);
-    window_.move({}, step.top, {}, step.height);
+    const QRect screen = screenGeometry();
+    const HeightStep step = height_.step(window_.height(), screen.height(), state_.springStiffness,
+                                         state_.springDamping);
+    window_.move({}, screen.top() + step.top, {}, step.height);
     if (step.done)
         window_.unit(units::kAnimationTimer)->setInterval(0);
 }
