@@ -45,6 +45,7 @@ class ByteView {
         return static_cast<std::uint32_t>(le(offset, 4));
     }
     std::uint64_t be64(std::size_t offset) const { return be(offset, 8); }
+    std::uint64_t le64(std::size_t offset) const { return le(offset, 8); }
 
   private:
     std::uint64_t be(std::size_t offset, std::size_t count) const {

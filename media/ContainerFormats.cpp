@@ -211,7 +211,7 @@ std::optional<AudioFormat> sniffAsf(const ByteView& bytes) {
     // The header's objects follow its GUID, size, object count and two reserved bytes; each
     // object is a GUID and a 64-bit size that counts both.
     for (std::size_t pos = 30; bytes.has(pos, 24);) {
-        const std::uint64_t size = bytes.le32(pos + 16) | std::uint64_t{bytes.le32(pos + 20)} << 32;
+        const std::uint64_t size = bytes.le64(pos + 16);
         if (size < 24)
             break;
         // Stream properties: the stream type's GUID, an error-correction GUID, a time offset,

@@ -13,8 +13,8 @@ QFont fontFitting(const QFont& font, const QString& text, int width) {
     if (needed <= width || text.isEmpty())
         return font;
     // Closer than a pixel per letter and the letters run into each other: past that, the
-    // text is cut off as it would be.
-    // Qt keeps the spacing in 64ths of a pixel: rounded down, so that the text does fit.
+    // text is cut off as it would be. Qt keeps the spacing in 64ths of a pixel: rounded down,
+    // so that the text does fit.
     const qreal spacing =
         std::max<qreal>(-1.0, std::floor((width - needed) / text.size() * 64) / 64);
     QFont fitted = font;
